@@ -1,0 +1,74 @@
+#pragma once
+// TQV: the one store of device data: sixteen record lists, the settings block, and the serial
+// driver through which they are read.
+
+#include "Records.h"
+#include "serial/ComDriver.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The sixteen lists by list index.
+struct TArchive {
+    std::array<std::vector<TIntArch>, EventListCount> Events; // lists 0..11
+    std::array<std::vector<TExtArch>, DailyListCount> Daily;  // lists 12..15
+
+    std::size_t Count(int listIndex) const;
+    void ClearList(int listIndex);
+    void ClearAll();
+    bool operator==(const TArchive&) const = default;
+};
+
+class TQV {
+public:
+    static constexpr std::array<uint8_t, 5> CommandTable{0xA0, 0xA4, 0xA8, 0xAE, 0xAC};
+
+    explicit TQV(SerialLineFactory lineFactory = {});
+    ~TQV();
+    TQV(const TQV&) = delete;
+    TQV& operator=(const TQV&) = delete;
+
+    uint8_t ReadAll = 0;
+    uint8_t Address = 0;
+    uint8_t Kind = 0;
+    std::unique_ptr<TComDriver> Com;
+    TArchive Archive;
+    TSettingsBlock Settings;
+    TNotifyClosure OnDone;
+    uint8_t ErrorCode = 0;
+    // Called by StepDone with the kind just decoded, before the next block is asked for; the
+    // window shows its "Proba" box here, headless fronts leave it empty.
+    std::function<void(uint8_t kind)> OnBlockDecoded;
+
+    // Refused (does nothing) while a read runs.
+    void Clear();
+
+    void DecodeReply();
+
+    // Both return false, and change nothing, while a read runs.
+    [[nodiscard]] bool SaveToFile(const QString& fileName) const;
+    [[nodiscard]] bool LoadFromFile(const QString& fileName);
+
+    // Both return false, and start nothing, while a read runs.
+    bool ReadOne(uint8_t address, uint8_t kind);
+    bool ReadEverything(uint8_t address);
+    int Progress() const;
+    // True from the start of a read until just before OnDone is called.
+    bool Reading() const { return ReadRunning; }
+
+    void SendRequest();
+    void OneDone(TComDriver* Sender);
+    void StepDone(TComDriver* Sender);
+
+private:
+    void FinishRead(TComDriver* Sender);
+    bool ReadRunning = false;
+};
+
+// Newest first: 1 if a is older than b, -1 if newer, 0 if equal.
+int CompareNewestFirst(const TIntArch& a, const TIntArch& b);
+int CompareNewestFirst(const TExtArch& a, const TExtArch& b);

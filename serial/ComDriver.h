@@ -1,0 +1,94 @@
+#pragma once
+// TComDriver: one request-and-reply transaction at a time on a thread of its own. Between
+// transactions the thread is parked and the port is closed.
+
+#include "PortConfig.h"
+#include "SerialLine.h"
+
+#include <QString>
+#include <QThread>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class TComDriver;
+class TExecuteNotifyEvent;
+
+// Completion closure; Sender is the driver whose transaction ended.
+using TNotifyClosure = std::function<void(TComDriver* Sender)>;
+
+class TComDriver : public QThread {
+public:
+    static constexpr std::array<uint32_t, 15> BaudTable{110,   300,   600,    1200,   2400,
+                                                        4800,  9600,  14400,  19200,  38400,
+                                                        56000, 57600, 115200, 128000, 256000};
+    static constexpr int BufferSize = 65535;
+    static constexpr int ReplySize = 32768;
+
+    // Result codes of a transaction.
+    static constexpr uint8_t ResultOk = 0;
+    static constexpr uint8_t ResultPortError = 1;
+    static constexpr uint8_t ResultWrongData = 2;
+    static constexpr uint8_t ResultAborted = 3;
+
+    // The factory makes the port line inside the driver thread; empty means QSerialPort.
+    // Completions are delivered on the thread that constructs the driver.
+    explicit TComDriver(SerialLineFactory lineFactory = {});
+    ~TComDriver() override;
+
+    std::unique_ptr<TExecuteNotifyEvent> Notifier;
+    TPortConfig PortConfig;
+    // True while the driver thread holds the port open; the owner's busy test.
+    std::atomic<bool> Handle{false};
+    std::atomic<uint8_t> AbortRequest{0};
+    uint8_t PortNumber = 0;
+    uint32_t InQueueSize = 1024;
+    uint32_t OutQueueSize = 1024;
+    uint8_t LineControl = 1;
+    std::atomic<uint16_t> Received{0};
+    std::array<uint8_t, 2> RequestFrame{0, 0};
+    std::unique_ptr<uint8_t[]> Buffer;
+    uint16_t WaitTime = 500;
+    uint8_t Result = 0;
+    TNotifyClosure OnComplete;
+
+    bool OpenPort();
+    bool ClosePort();
+    void SetPortNumber(uint8_t n);
+    void SetBaudIndex(uint8_t i);
+    uint8_t GetBaudIndex() const;
+    // Only while idle: before the first transaction or from inside OnComplete.
+    void StartTransaction(uint8_t address, uint8_t command);
+    // Passes PortConfig to the port if it is open (after the owner changed StopBits or Parity).
+    void SetCommState();
+
+    // "COM"n on Linux: ZIDAVE_COMn from the environment, else the mapping set here, else
+    // /dev/ttyS(n-1). PortNumber 0 is COM1.
+    void SetPortMapping(uint8_t portNumber, const QString& devicePath);
+    void ClearPortMapping(uint8_t portNumber);
+    const std::map<uint8_t, QString>& PortMappings() const { return Mappings; }
+    QString DevicePath(uint8_t portNumber) const;
+    QString DevicePath() const { return DevicePath(PortNumber); }
+
+    // The system's reason when the last transaction could not open the port; read it in
+    // OnComplete.
+    QString OpenError;
+
+    // Parking of the driver thread, for the notifier.
+    bool IsParked() const;
+    void WaitUntilParked() const;
+
+protected:
+    void run() override;
+    void Execute();
+
+private:
+    SerialLineFactory LineFactory;
+    std::unique_ptr<SerialLine> Line;
+    std::map<uint8_t, QString> Mappings;
+    struct Parking;
+    std::unique_ptr<Parking> Park;
+};

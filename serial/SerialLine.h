@@ -1,0 +1,36 @@
+#pragma once
+// The seam between the driver and the operating system's serial port. The driver creates its
+// line inside its own thread and is the only one to touch it.
+
+#include "PortConfig.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+
+    // Opens the device for reading and writing, exclusively. On failure errorText() gives the
+    // system's reason.
+    virtual bool open(const QString& devicePath) = 0;
+    virtual QString errorText() const = 0;
+    virtual void close() = 0;
+    // Queue sizes asked of the system; a hint only.
+    virtual void setup(uint32_t inQueueSize, uint32_t outQueueSize) = 0;
+    // Applies speed, framing and the RTS/DTR levels. What the device cannot do is ignored.
+    virtual void applyState(const TDCB& dcb) = 0;
+    // Waits up to timeoutMs for input and reads at most maxBytes. Returns the count read,
+    // 0 when nothing came in time, -1 when the line is gone (the far end closed, a USB adapter
+    // was pulled): only silence gives 0.
+    virtual int read(uint8_t* destination, int maxBytes, int timeoutMs) = 0;
+    // Writes all bytes and waits until they have left.
+    virtual bool write(const uint8_t* source, int count) = 0;
+};
+
+using SerialLineFactory = std::function<std::unique_ptr<SerialLine>()>;
+
+// The line over QSerialPort; create it in the thread that uses it.
+std::unique_ptr<SerialLine> makeQtSerialLine();

@@ -1,0 +1,82 @@
+#pragma once
+// The device simulator: serves the replies of a scenario on a pseudo-terminal. It builds every
+// reply from the layout tables on its own and shares no code with the program.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class Scenario { Demo, Empty, Full };
+enum class Fault { None, Silent, Short, Long, Overlong, Gap, Noise, Hangup, Stale };
+
+// What a scenario holds, in the device's terms (the simulator's own view of its data).
+struct Event {
+    uint8_t month, day, hour, minute, second;
+    uint8_t channel; // 1..4, or any other value for all four channels
+    uint8_t event;
+    uint16_t value;
+};
+struct DailyEntry {
+    uint8_t year; // years since 2000
+    uint8_t month, day;
+    uint8_t minHour, minMinute, minSecond;
+    uint16_t minValue;
+    uint8_t maxHour, maxMinute, maxSecond;
+    uint16_t maxValue;
+};
+struct Settings {
+    std::array<uint8_t, 4> lowSetpoint;
+    std::array<uint8_t, 4> highSetpoint;
+    uint8_t archivePeriod;
+    uint8_t deviceAddress;
+    std::array<float, 4> coefficient;
+    std::array<uint16_t, 4> zeroLevel;
+};
+struct ScenarioData {
+    std::array<std::vector<Event>, 3> events; // by command 0xA0, 0xA4, 0xA8
+    std::array<std::vector<DailyEntry>, 4> daily; // by channel 0..3, at most 30 each
+    Settings settings;
+};
+
+ScenarioData scenarioData(Scenario scenario);
+// The 32768-byte block that the device sends for a command byte; empty for an unknown command.
+std::vector<uint8_t> replyBlock(const ScenarioData& data, uint8_t command);
+
+struct Options {
+    uint8_t address = 1;
+    Scenario scenario = Scenario::Demo;
+    bool echo = false;
+    int baud = 0; // 0: as fast as the pseudo-terminal takes it
+    int bitsPerByte = 10;
+    Fault fault = Fault::None;
+    int gapMs = 1000;           // pause of Fault::Gap
+    std::string logPath;        // one request a line, in hex
+    std::string linkPath;       // symlink to the slave
+};
+
+// A running simulator on a pseudo-terminal, served by a thread of its own.
+class Device {
+public:
+    explicit Device(Options options);
+    ~Device(); // stops serving and closes the pseudo-terminal
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Opens the pseudo-terminal and starts serving; false with the reason in error.
+    bool start(std::string& error);
+    void stop();
+    std::string slavePath() const;
+    // Every request received so far, addressed to this device or not.
+    std::vector<std::array<uint8_t, 2>> requests() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace sim

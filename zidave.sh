@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Setup, build and test entry point of RO Zidave. Run ./zidave.sh help for the commands.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+JOBS=$(nproc)
+
+# Debian packages the build, the tests, the demo and the screenshot need.
+PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev
+    libbenchmark-dev qt6-base-dev qt6-serialport-dev libgl-dev xvfb xauth locales
+    fonts-dejavu-core)
+
+deps() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "Missing packages: ${missing[*]}" >&2
+            echo "Run as root, or: sudo apt-get install -y ${missing[*]}" >&2
+            exit 1
+        fi
+        echo "Installing: ${missing[*]}"
+        apt-get update
+        DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    fi
+    # The tests check Russian and US regional formats.
+    if ! locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$' || ! locale -a 2>/dev/null | grep -qi '^en_US.utf8$'; then
+        if [ "$(id -u)" -eq 0 ]; then
+            sed -i -E 's/^# *(ru_RU.UTF-8 UTF-8|en_US.UTF-8 UTF-8)/\1/' /etc/locale.gen
+            locale-gen >/dev/null
+        fi
+    fi
+}
+
+# configure DIR [cmake options...]
+configure() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@" >/dev/null
+}
+
+build() {
+    configure build -DCMAKE_BUILD_TYPE=Release
+    cmake --build build -j "$JOBS"
+}
+
+build_asan() {
+    configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DCMAKE_CXX_FLAGS=-O1 -DZIDAVE_SANITIZE=address -DZIDAVE_FUZZ=ON
+    cmake --build build-asan -j "$JOBS"
+}
+
+build_tsan() {
+    configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DCMAKE_CXX_FLAGS=-O1 -DZIDAVE_SANITIZE=thread -DZIDAVE_GUI=OFF
+    cmake --build build-tsan -j "$JOBS"
+}
+
+sanitizer_env() {
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export TSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+}
+
+run_ctest() {
+    local dir=$1
+    shift
+    (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" "$@")
+}
+
+# Short run of every fuzz target; ./zidave.sh fuzz SECONDS for a longer one.
+fuzz_run() {
+    local seconds=$1
+    sanitizer_env
+    for target in build-asan/fuzz/fuzz_*; do
+        [ -x "$target" ] || continue
+        local name corpus
+        name=$(basename "$target")
+        corpus="$ROOT/.fuzz-corpus/$name"
+        mkdir -p "$corpus"
+        echo "== $name for ${seconds}s"
+        "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
+            "$ROOT/fuzz/seeds/${name#fuzz_}" 2>&1 | tail -n 2
+    done
+}
+
+cmd_test() {
+    deps
+    build
+    run_ctest build
+    build_asan
+    sanitizer_env
+    run_ctest build-asan
+    build_tsan
+    run_ctest build-tsan -L thread
+    fuzz_run 10
+    echo "All tests passed."
+}
+
+usage() {
+    cat <<USAGE
+Usage: ./zidave.sh COMMAND
+  deps              install the Debian packages that are missing (as root)
+  build             build the program, the tools and the tests into build/
+  test              deps, build, then every test: plain, ASan+UBSan, TSan, fuzz smoke runs
+  fuzz SECONDS      run every fuzz target for SECONDS each (after test or build-asan)
+  help              this text
+USAGE
+}
+
+case "${1:-help}" in
+deps) deps ;;
+build) deps && build ;;
+test) cmd_test ;;
+fuzz)
+    deps
+    build_asan
+    fuzz_run "${2:?seconds}"
+    ;;
+help | -h | --help) usage ;;
+*)
+    usage >&2
+    exit 64
+    ;;
+esac
