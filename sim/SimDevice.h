@@ -71,6 +71,8 @@ public:
     bool start(std::string& error);
     void stop();
     std::string slavePath() const;
+    // Puts bytes into the line at once, as junk waiting for the next reader.
+    void inject(const std::vector<uint8_t>& bytes);
     // Every request received so far, addressed to this device or not.
     std::vector<std::array<uint8_t, 2>> requests() const;
 
