@@ -1,8 +1,10 @@
-// Test entry for suites that build widgets (run with QT_QPA_PLATFORM=offscreen).
+// Test entry for suites that build widgets; they run offscreen unless a platform is chosen.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
