@@ -38,12 +38,14 @@ struct Settings {
     std::array<uint16_t, 4> zeroLevel;
 };
 struct ScenarioData {
-    std::array<std::vector<Event>, 3> events; // by command 0xA0, 0xA4, 0xA8
+    std::array<std::vector<Event>, 3> events;     // by command 0xA0, 0xA4, 0xA8
     std::array<std::vector<DailyEntry>, 4> daily; // by channel 0..3, at most 30 each
     Settings settings;
 };
 
 ScenarioData scenarioData(Scenario scenario);
+// The junk that Fault::Stale leaves waiting in the line.
+std::vector<uint8_t> staleJunk();
 // The 32768-byte block that the device sends for a command byte; empty for an unknown command.
 std::vector<uint8_t> replyBlock(const ScenarioData& data, uint8_t command);
 
@@ -54,15 +56,17 @@ struct Options {
     int baud = 0; // 0: as fast as the pseudo-terminal takes it
     int bitsPerByte = 10;
     Fault fault = Fault::None;
-    int gapMs = 1000;           // pause of Fault::Gap
-    std::string logPath;        // one request a line, in hex
-    std::string linkPath;       // symlink to the slave
+    int gapMs = 1000;     // pause of Fault::Gap
+    std::string logPath;  // one request a line, in hex
+    std::string linkPath; // symlink to the slave
 };
 
 // A running simulator on a pseudo-terminal, served by a thread of its own.
 class Device {
 public:
     explicit Device(Options options);
+    // Serves data instead of the scenario of options (its device address is used as it is).
+    Device(Options options, ScenarioData data);
     ~Device(); // stops serving and closes the pseudo-terminal
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;

@@ -1,0 +1,114 @@
+// zidave-sim: the device on a pseudo-terminal, for the program, its tests and the demo.
+#include "sim/SimDevice.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr int usageError = 64;
+
+constexpr const char* usageText = R"(Usage: zidave-sim [OPTIONS]
+Serves the archives of a voltage monitor on a pseudo-terminal and prints its path.
+
+  --address N        device address to answer, 1..255 (default 1)
+  --scenario NAME    demo (default), empty or full
+  --echo             the line echoes the two request bytes before the reply
+  --baud N           pace the reply at N baud (default: as fast as the line takes it)
+  --parity-bit       a frame of 11 bits instead of 10 for the pacing
+  --fault NAME       silent, short, long, overlong, gap, noise, hangup or stale
+  --gap-ms N         pause of the gap fault, in milliseconds (default 1000)
+  --link PATH        also make PATH a symbolic link to the pseudo-terminal
+  --log FILE         write every request received to FILE, in hex, one a line
+  --help             this text
+)";
+
+std::optional<int> parseNumber(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "zidave-sim: %s\n%s", message.c_str(), usageText);
+    return usageError;
+}
+
+const std::map<std::string_view, sim::Scenario> scenarios = {
+    {"demo", sim::Scenario::Demo}, {"empty", sim::Scenario::Empty}, {"full", sim::Scenario::Full}};
+
+const std::map<std::string_view, sim::Fault> faults = {
+    {"silent", sim::Fault::Silent},     {"short", sim::Fault::Short}, {"long", sim::Fault::Long},
+    {"overlong", sim::Fault::Overlong}, {"gap", sim::Fault::Gap},     {"noise", sim::Fault::Noise},
+    {"hangup", sim::Fault::Hangup},     {"stale", sim::Fault::Stale}};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    sim::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(usageText, stdout);
+            return 0;
+        }
+        if (arg == "--echo") {
+            options.echo = true;
+            continue;
+        }
+        if (arg == "--parity-bit") {
+            options.bitsPerByte = 11;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return usage(arg.starts_with("--") ? std::string(arg) + " needs a value"
+                                               : "unknown argument " + std::string(arg));
+        const std::string_view value = argv[++i];
+        const auto number = [&](int low, int high) { return parseNumber(value, low, high); };
+        if (arg == "--address" && number(1, 255)) {
+            options.address = static_cast<uint8_t>(*number(1, 255));
+        } else if (arg == "--baud" && number(1, 100000000)) {
+            options.baud = *number(1, 100000000);
+        } else if (arg == "--gap-ms" && number(0, 3600000)) {
+            options.gapMs = *number(0, 3600000);
+        } else if (arg == "--scenario" && scenarios.contains(value)) {
+            options.scenario = scenarios.at(value);
+        } else if (arg == "--fault" && faults.contains(value)) {
+            options.fault = faults.at(value);
+        } else if (arg == "--link") {
+            options.linkPath = value;
+        } else if (arg == "--log") {
+            options.logPath = value;
+        } else {
+            return usage("bad argument " + std::string(arg) + " " + std::string(value));
+        }
+    }
+
+    // Blocked before the serving thread exists, so only sigwait below sees them.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    sim::Device device(options);
+    std::string error;
+    if (!device.start(error)) {
+        std::fprintf(stderr, "zidave-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", device.slavePath().c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&endSignals, &signal);
+    device.stop();
+    return 0;
+}
