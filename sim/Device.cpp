@@ -37,7 +37,7 @@ constexpr size_t overlongSize = 33000;
 
 enum class WriteEnd { Done, Stopped, Stalled, Closed };
 
-// Where a paced reply stands: byte `sent` is due at start + sent * bits / baud.
+// Where a paced reply stands: `sent` bytes have been carried since `start`.
 struct Pacer {
     Clock::time_point start = Clock::now();
     uint64_t sent = 0;
@@ -179,11 +179,16 @@ void Device::Impl::dropUnread() const {
     tcflush(slaveHold, TCIFLUSH);
 }
 
-// False when the device was stopped first.
+// False when the device was stopped first. The kernel hands written bytes on to the reader's
+// queue a little later, so the queue must stay empty for a while before it counts as read.
 bool Device::Impl::waitUntilRead(int ms) const {
+    constexpr int pollMs = 5;
+    constexpr int emptyPollsNeeded = 4;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (unread() > 0 && Clock::now() < deadline) {
-        if (waitForStop(5))
+    int emptyPolls = 0;
+    while (emptyPolls < emptyPollsNeeded && Clock::now() < deadline) {
+        emptyPolls = unread() == 0 ? emptyPolls + 1 : 0;
+        if (waitForStop(pollMs))
             return false;
     }
     return true;
@@ -196,10 +201,11 @@ WriteEnd Device::Impl::write(const uint8_t* bytes, size_t count, int stallMs, Pa
         baud > 0 ? std::max<size_t>(1, static_cast<size_t>(baud / bits / 100)) : unpacedChunk;
     size_t done = 0;
     while (done < count) {
+        const size_t size = std::min(chunk, count - done);
+        // A chunk is handed over once the line has had the time to carry it.
         if (baud > 0) {
-            const auto due =
-                pacer.start +
-                std::chrono::microseconds(static_cast<int64_t>(pacer.sent * bits * 1000000 / baud));
+            const auto due = pacer.start + std::chrono::microseconds(static_cast<int64_t>(
+                                               (pacer.sent + size) * bits * 1000000 / baud));
             if (waitForStop(millisecondsUntil(due)))
                 return WriteEnd::Stopped;
         }
@@ -219,7 +225,7 @@ WriteEnd Device::Impl::write(const uint8_t* bytes, size_t count, int stallMs, Pa
         ssize_t written;
         {
             std::lock_guard lock(lineMutex);
-            written = ::write(master, bytes + done, std::min(chunk, count - done));
+            written = ::write(master, bytes + done, size);
         }
         if (written < 0) {
             if (errno == EAGAIN || errno == EINTR)

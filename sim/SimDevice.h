@@ -56,9 +56,9 @@ struct Options {
     int baud = 0; // 0: as fast as the pseudo-terminal takes it
     int bitsPerByte = 10;
     Fault fault = Fault::None;
-    int gapMs = 1000;     // pause of Fault::Gap
-    std::string logPath;  // one request a line, in hex
-    std::string linkPath; // symlink to the slave
+    int gapMs = 1000;       // pause of Fault::Gap
+    std::string logPath{};  // one request a line, in hex
+    std::string linkPath{}; // symlink to the slave
 };
 
 // A running simulator on a pseudo-terminal, served by a thread of its own.
