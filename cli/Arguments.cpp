@@ -1,0 +1,60 @@
+#include "Arguments.h"
+
+#include <algorithm>
+
+namespace cli {
+
+std::optional<QString> ParsedArguments::value(const QString& name) const {
+    const auto found = values.find(name);
+    if (found == values.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<ParsedArguments>
+parseArguments(const QStringList& arguments, const std::vector<OptionSpec>& specs, QString& error) {
+    ParsedArguments parsed;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
+            parsed.operands.append(argument);
+            continue;
+        }
+        if (argument == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        const auto spec = std::find_if(specs.begin(), specs.end(),
+                                       [&name](const OptionSpec& s) { return s.name == name; });
+        if (spec == specs.end()) {
+            error = QStringLiteral("unknown option %1").arg(name);
+            return std::nullopt;
+        }
+        if (parsed.values.contains(name) || parsed.flags.contains(name)) {
+            error = QStringLiteral("%1 is given twice").arg(name);
+            return std::nullopt;
+        }
+        if (!spec->takesValue) {
+            if (equals >= 0) {
+                error = QStringLiteral("%1 takes no value").arg(name);
+                return std::nullopt;
+            }
+            parsed.flags.insert(name);
+            continue;
+        }
+        if (equals >= 0) {
+            parsed.values[name] = argument.mid(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            parsed.values[name] = arguments[++i];
+        } else {
+            error = QStringLiteral("%1 needs a value").arg(name);
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+} // namespace cli

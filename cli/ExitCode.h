@@ -1,0 +1,18 @@
+#pragma once
+// Exit statuses of zidave-cli. 1..3 are the driver's result codes of the failed transaction.
+
+namespace cli {
+
+enum ExitCode : int {
+    ExitSuccess = 0,
+    ExitPort = 1,
+    ExitWrongData = 2,
+    ExitAborted = 3,
+    ExitUsage = 64,
+    // An archive or configuration file that cannot be read.
+    ExitNoInput = 66,
+    // An output file that cannot be written.
+    ExitCannotCreate = 73,
+};
+
+} // namespace cli
