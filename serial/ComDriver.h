@@ -4,6 +4,7 @@
 
 #include "PortConfig.h"
 #include "SerialLine.h"
+#include "ThreadPark.h"
 
 #include <QString>
 #include <QThread>
@@ -86,9 +87,15 @@ protected:
     void Execute();
 
 private:
+    // Steps of one transaction, in the order Execute runs them.
+    uint8_t Transact();
+    void DrainInput();
+    void SwitchLine(bool beforeWrite);
+    // False when the line kept talking past any possible reply.
+    bool ReceiveReply();
+
     SerialLineFactory LineFactory;
     std::unique_ptr<SerialLine> Line;
     std::map<uint8_t, QString> Mappings;
-    struct Parking;
-    std::unique_ptr<Parking> Park;
+    ThreadPark Park;
 };

@@ -1,0 +1,30 @@
+#include "ThreadPark.h"
+
+void ThreadPark::park() {
+    std::unique_lock lock(mutex);
+    if (!wakePending) {
+        parked = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return wakePending; });
+    }
+    wakePending = false;
+    parked = false;
+}
+
+void ThreadPark::wake() {
+    std::lock_guard lock(mutex);
+    wakePending = true;
+    // Not parked from this moment on, so nobody mistakes a woken thread for an idle one.
+    parked = false;
+    changed.notify_all();
+}
+
+bool ThreadPark::isParked() const {
+    std::lock_guard lock(mutex);
+    return parked;
+}
+
+void ThreadPark::waitUntilParked() const {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return parked; });
+}

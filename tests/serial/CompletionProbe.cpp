@@ -1,0 +1,28 @@
+#include "CompletionProbe.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limit.count()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+CompletionProbe::CompletionProbe(TComDriver& driver, std::function<void(TComDriver*)> then) {
+    driver.OnComplete = [this, then = std::move(then)](TComDriver* sender) {
+        completions.push_back({sender, QThread::currentThread(), sender->Result, sender->Received,
+                               sender->Handle, sender->IsParked(),
+                               std::chrono::steady_clock::now()});
+        if (then)
+            then(sender);
+    };
+}
+
+bool CompletionProbe::waitFor(size_t count, std::chrono::milliseconds limit) {
+    return spinUntil([&] { return completions.size() >= count; }, limit);
+}
