@@ -1,11 +1,9 @@
 // zidave-sim as a program: its first line, its link, its signals and its usage errors.
-#include "sim/SimDevice.h"
+#include "tests/sim/ChildProcess.h"
 #include "tests/sim/PtyClient.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -13,44 +11,37 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using simtest::ChildProcess;
 using simtest::PtyClient;
 
 namespace {
 
 constexpr int silenceMs = 250;
+constexpr int startMs = 5000;
 
-// Starts the program and waits for the first line, the slave's path.
-QString startSim(QProcess& process, const QStringList& arguments) {
-    process.start(ZIDAVE_SIM_PROGRAM, arguments);
-    QDeadlineTimer deadline(5000);
-    while (!process.canReadLine() && !deadline.hasExpired())
-        process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-    return QString::fromLocal8Bit(process.readLine()).trimmed();
-}
-
-bool isCharacterDevice(const QString& path) {
+bool isCharacterDevice(const std::string& path) {
     struct stat st {};
-    return stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISCHR(st.st_mode);
+    return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 TEST(SimProgram, PrintsThePathFirstAndServesWhatItWasToldTo) {
     QTemporaryDir dir;
-    const QString log = dir.filePath("requests.log");
-    QProcess process;
-    const QString path = startSim(process, {"--address", "3", "--echo", "--scenario", "empty",
-                                            "--fault", "long", "--log", log});
-    ASSERT_TRUE(isCharacterDevice(path)) << path.toStdString();
+    const std::string log = dir.filePath("requests.log").toStdString();
+    ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--address", "3", "--echo", "--scenario", "empty",
+                                          "--fault", "long", "--log", log});
+    const std::string path = sim.readLine(startMs).value_or("");
+    ASSERT_TRUE(isCharacterDevice(path)) << path;
     {
-        PtyClient client(path.toStdString());
+        PtyClient client(path);
         client.send({3, 0xA0});
         const simtest::Reading reply = client.readUntilSilent(silenceMs);
         ASSERT_EQ(reply.bytes.size(), 2u + 32768 + 1);
         EXPECT_EQ(reply.bytes[0], 3);
         EXPECT_EQ(reply.bytes[2], 0xFF) << "the empty scenario has no event";
     }
-    process.terminate();
-    ASSERT_TRUE(process.waitForFinished(3000));
-    QFile file(log);
+    sim.signal(SIGTERM);
+    EXPECT_EQ(sim.wait(3000), 0);
+    QFile file(QString::fromStdString(log));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "03 A0\n");
 }
@@ -60,48 +51,52 @@ class EndSignal : public testing::TestWithParam<int> {};
 TEST_P(EndSignal, EndsCleanlyAndRemovesItsLink) {
     QTemporaryDir dir;
     const QString link = dir.filePath("ttyZIDAVE");
-    QProcess process;
-    const QString path = startSim(process, {"--link", link});
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
-    ::kill(static_cast<pid_t>(process.processId()), GetParam());
-    ASSERT_TRUE(process.waitForFinished(3000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+    ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--link", link.toStdString()});
+    const std::string path = sim.readLine(startMs).value_or("");
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), path);
+    sim.signal(GetParam());
+    EXPECT_EQ(sim.wait(3000), 0);
     EXPECT_FALSE(QFileInfo(link).isSymLink());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGINT));
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "term" : "int"; });
 
-class BadUsage : public testing::TestWithParam<QStringList> {};
+struct Usage {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+class BadUsage : public testing::TestWithParam<Usage> {};
 
 TEST_P(BadUsage, ExitsWith64AndSaysWhy) {
-    QProcess process;
-    process.start(ZIDAVE_SIM_PROGRAM, GetParam());
-    ASSERT_TRUE(process.waitForFinished(3000));
-    EXPECT_EQ(process.exitCode(), 64);
-    EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << "no path for a bad call";
-    EXPECT_TRUE(process.readAllStandardError().contains("Usage"));
+    ChildProcess sim(ZIDAVE_SIM_PROGRAM, GetParam().arguments);
+    EXPECT_EQ(sim.wait(3000), 64);
+    EXPECT_EQ(sim.restOfOutput(), "") << "no path for a bad call";
+    EXPECT_NE(sim.errorOutput().find("Usage"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
-                         testing::Values(QStringList{"--address", "0"},
-                                         QStringList{"--address", "256"},
-                                         QStringList{"--address", "1x"},
-                                         QStringList{"--scenario", "busy"},
-                                         QStringList{"--fault", "loud"}, QStringList{"--baud", "0"},
-                                         QStringList{"--gap-ms", "-1"}, QStringList{"--baud"},
-                                         QStringList{"--frobnicate", "1"}, QStringList{"stray"}));
+                         testing::Values(Usage{"address0", {"--address", "0"}},
+                                         Usage{"address256", {"--address", "256"}},
+                                         Usage{"addressNotANumber", {"--address", "1x"}},
+                                         Usage{"unknownScenario", {"--scenario", "busy"}},
+                                         Usage{"unknownFault", {"--fault", "loud"}},
+                                         Usage{"baud0", {"--baud", "0"}},
+                                         Usage{"negativeGap", {"--gap-ms", "-1"}},
+                                         Usage{"missingValue", {"--baud"}},
+                                         Usage{"unknownOption", {"--frobnicate", "1"}},
+                                         Usage{"strayArgument", {"stray"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimProgram, HelpListsTheOptions) {
-    QProcess process;
-    process.start(ZIDAVE_SIM_PROGRAM, {"--help"});
-    ASSERT_TRUE(process.waitForFinished(3000));
-    EXPECT_EQ(process.exitCode(), 0);
-    const QByteArray text = process.readAllStandardOutput();
+    ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--help"});
+    EXPECT_EQ(sim.wait(3000), 0);
+    const std::string text = sim.restOfOutput();
     for (const char* option :
          {"--address", "--scenario", "--echo", "--baud", "--fault", "--gap-ms", "--link", "--log"})
-        EXPECT_TRUE(text.contains(option)) << option;
+        EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
 } // namespace
