@@ -151,8 +151,11 @@ bool Device::Impl::open(std::string& error) {
 }
 
 void Device::Impl::closeAll() {
-    closeFd(master);
-    closeFd(slaveHold);
+    {
+        std::lock_guard lock(lineMutex);
+        closeFd(master);
+        closeFd(slaveHold);
+    }
     closeFd(wakeRead);
     closeFd(wakeWrite);
     if (log)

@@ -12,6 +12,10 @@
 namespace sim {
 
 enum class Scenario { Demo, Empty, Full };
+// Silent: no reply. Short, Long, Overlong: 32767, 32769, 33000 bytes. Gap: a pause of gapMs in
+// the middle. Noise: bytes that never stop while they are read. Hangup: the far end closes half
+// way and the device stops serving. Stale: junk waits in the line at the start and again gapMs
+// after each reply has been read. The echo (Options::echo) comes in every mode.
 enum class Fault { None, Silent, Short, Long, Overlong, Gap, Noise, Hangup, Stale };
 
 // What a scenario holds, in the device's terms (the simulator's own view of its data).
