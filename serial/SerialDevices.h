@@ -1,0 +1,27 @@
+#pragma once
+// The serial devices of this machine as the operator meets them: which are present, and
+// whether a given device path can be used, with a plain reason when it cannot.
+
+#include <QString>
+#include <QStringList>
+
+namespace devices {
+
+enum class DeviceState { Ready, NotFound, NoPermission, InUse, Unusable };
+
+struct DeviceCheck {
+    DeviceState state = DeviceState::NotFound;
+    QString group;  // NoPermission: the group that owns the device
+    QString detail; // Unusable: the system's reason
+};
+
+// Opens the device for a moment, as a transaction would; call it only while the driver
+// has its port closed.
+DeviceCheck checkDevice(const QString& path);
+// One line for the operator, in the program's language.
+QString deviceStatusText(const DeviceCheck& check);
+
+// The ports the system lists, then the stable names under byIdFolder, without repeats.
+QStringList presentSerialDevices(const QString& byIdFolder = QStringLiteral("/dev/serial/by-id"));
+
+} // namespace devices

@@ -1,0 +1,111 @@
+// Whether a device path can be used, and what the operator is offered.
+#include "serial/SerialDevices.h"
+#include "UnprivilegedUser.h"
+#include "sim/SimDevice.h"
+
+#include <QFile>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+
+namespace {
+
+using devices::DeviceState;
+
+TEST(SerialDevices, APathThatDoesNotExistIsNotFound) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const QString& path :
+         {folder.filePath("ttyUSB9"), QStringLiteral("/dev/null/ttyS0"), QString()}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(devices::checkDevice(path).state, DeviceState::NotFound);
+    }
+}
+
+TEST(SerialDevices, ASimulatorTerminalIsReadyAndInUseWhileOpen) {
+    sim::Device device(sim::Options{});
+    std::string error;
+    ASSERT_TRUE(device.start(error)) << error;
+    const QString path = QString::fromStdString(device.slavePath());
+    EXPECT_EQ(devices::checkDevice(path).state, DeviceState::Ready);
+
+    QSerialPort holder;
+    holder.setPortName(path);
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite)) << holder.errorString().toStdString();
+    EXPECT_EQ(devices::checkDevice(path).state, DeviceState::InUse);
+    holder.close();
+    EXPECT_EQ(devices::checkDevice(path).state, DeviceState::Ready);
+}
+
+TEST(SerialDevices, AFileThatIsNoTerminalIsUnusableWithTheReason) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const devices::DeviceCheck check = devices::checkDevice(file.fileName());
+    EXPECT_EQ(check.state, DeviceState::Unusable);
+    EXPECT_FALSE(check.detail.isEmpty());
+}
+
+TEST(SerialDevices, ADeviceWithoutRightsNamesItsGroupAndTheCommand) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(UnprivilegedUser::openToEveryone(folder.path()));
+    QFile device(folder.filePath("ttyACM0"));
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    device.close();
+    ASSERT_TRUE(device.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(device.fileName()).constData(), &info), 0);
+    const group* owner = ::getgrgid(info.st_gid);
+    ASSERT_NE(owner, nullptr);
+
+    UnprivilegedUser nobody;
+    if (!nobody.active())
+        GTEST_SKIP() << "needs a device that this user may not open: "
+                     << nobody.reason().toStdString();
+    if (!QFileInfo::exists(device.fileName()))
+        GTEST_SKIP() << "the user nobody cannot reach the temporary folder "
+                     << folder.path().toStdString();
+    const devices::DeviceCheck check = devices::checkDevice(device.fileName());
+    EXPECT_EQ(check.state, DeviceState::NoPermission);
+    EXPECT_EQ(check.group, QString::fromLocal8Bit(owner->gr_name));
+    EXPECT_TRUE(devices::deviceStatusText(check).contains(
+        QStringLiteral("sudo usermod -aG %1 $USER").arg(check.group)));
+}
+
+TEST(SerialDevices, StatusTextsTellTheStatesApart) {
+    const devices::DeviceCheck checks[] = {{DeviceState::Ready, {}, {}},
+                                           {DeviceState::NotFound, {}, {}},
+                                           {DeviceState::NoPermission, "dialout", {}},
+                                           {DeviceState::InUse, {}, {}},
+                                           {DeviceState::Unusable, {}, "Input/output error"}};
+    QStringList texts;
+    for (const auto& check : checks)
+        texts.append(devices::deviceStatusText(check));
+    EXPECT_EQ(texts.size(), QSet<QString>(texts.begin(), texts.end()).size())
+        << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[2].contains("sudo usermod -aG dialout $USER"));
+    EXPECT_TRUE(texts[2].contains("dialout:"));
+    EXPECT_TRUE(texts[4].endsWith("Input/output error"));
+}
+
+TEST(SerialDevices, StableNamesAreOfferedAsTheyAre) {
+    QTemporaryDir byId;
+    ASSERT_TRUE(byId.isValid());
+    const QString usb = byId.filePath("usb-FTDI_FT232R_A1-if00-port0");
+    const QString gone = byId.filePath("usb-Prolific_2303-if00-port0");
+    ASSERT_TRUE(QFile::link("/dev/null", usb));
+    ASSERT_TRUE(QFile::link(byId.filePath("no-such-device"), gone));
+    const QStringList offered = devices::presentSerialDevices(byId.path());
+    EXPECT_TRUE(offered.contains(usb));
+    EXPECT_TRUE(offered.contains(gone));
+    EXPECT_EQ(offered.size(), QSet<QString>(offered.begin(), offered.end()).size());
+    EXPECT_FALSE(devices::presentSerialDevices(byId.filePath("absent")).contains(usb));
+}
+
+} // namespace
