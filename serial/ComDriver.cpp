@@ -36,6 +36,7 @@ TComDriver::TComDriver(SerialLineFactory lineFactory)
 TComDriver::~TComDriver() {
     requestInterruption();
     Park.wake();
+    Park.waitUntilEnded();
     wait();
     Notifier.reset();
     Buffer.reset();
@@ -136,6 +137,7 @@ void TComDriver::run() {
     Execute();
     // The line was made on this thread and goes with it.
     Line.reset();
+    Park.end();
 }
 
 void TComDriver::Execute() {

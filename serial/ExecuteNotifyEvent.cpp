@@ -11,6 +11,7 @@ TExecuteNotifyEvent::TExecuteNotifyEvent(TComDriver* driver) : Driver(driver) {
 TExecuteNotifyEvent::~TExecuteNotifyEvent() {
     requestInterruption();
     Park.wake();
+    Park.waitUntilEnded();
     wait();
 }
 
@@ -25,6 +26,7 @@ bool TExecuteNotifyEvent::Notify(bool synchronized, TNotifyClosure callback) {
 void TExecuteNotifyEvent::run() {
     Park.park();
     Execute();
+    Park.end();
 }
 
 void TExecuteNotifyEvent::Execute() {

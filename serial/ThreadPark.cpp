@@ -28,3 +28,14 @@ void ThreadPark::waitUntilParked() const {
     std::unique_lock lock(mutex);
     changed.wait(lock, [this] { return parked; });
 }
+
+void ThreadPark::end() {
+    std::lock_guard lock(mutex);
+    ended = true;
+    changed.notify_all();
+}
+
+void ThreadPark::waitUntilEnded() const {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return ended; });
+}

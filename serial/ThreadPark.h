@@ -19,10 +19,15 @@ public:
     void wake();
     bool isParked() const;
     void waitUntilParked() const;
+    // The thread's last step, and the destroyer's wait for it: whatever the thread did is then
+    // visibly done, also to the thread sanitizer, which cannot see QThread::wait.
+    void end();
+    void waitUntilEnded() const;
 
 private:
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     bool parked = true;
     bool wakePending = false;
+    bool ended = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ struct PathCase {
     const char* mapping;     // nullptr: none
     const char* path;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DevicePathResolution : public ::testing::TestWithParam<PathCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct LineControlCase {
     uint8_t mode;
     Events events;
 };
+
+void PrintTo(const LineControlCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LineControlOrder : public FakeLineTransaction,
                          public ::testing::WithParamInterface<LineControlCase> {};

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -54,6 +55,10 @@ struct DeliveryCase {
     bool synchronized;
     bool onHomeThread;
 };
+
+void PrintTo(const DeliveryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NotifyDelivery : public ::testing::TestWithParam<DeliveryCase> {};
 
