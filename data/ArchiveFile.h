@@ -1,0 +1,35 @@
+#pragma once
+// The archive file "*.qv" as bytes: a 34-byte settings block, then sixteen sections of a
+// 16-bit count and that many record images, all little-endian, no header.
+
+#include "QV.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace archivefile {
+
+constexpr std::size_t SettingsSize = 34;
+constexpr std::size_t CountSize = 2;
+constexpr std::size_t EventImageSize = 16;
+constexpr std::size_t DailyImageSize = 40;
+constexpr std::size_t MaxRecordsPerList = 65535;
+// Twelve event and four daily sections, each full: no valid file needs more bytes than this.
+constexpr std::size_t MaxFileSize =
+    SettingsSize + ListCount * CountSize +
+    MaxRecordsPerList * (EventListCount * EventImageSize + DailyListCount * DailyImageSize);
+
+struct Content {
+    TSettingsBlock settings;
+    TArchive archive;
+};
+
+// Empty when a list holds more records than a count can say.
+std::optional<std::vector<uint8_t>> image(const TArchive& archive, const TSettingsBlock& settings);
+// Empty unless the bytes hold the settings block and all sixteen sections in full; what
+// follows the last section is ignored.
+std::optional<Content> parse(std::span<const uint8_t> bytes);
+
+} // namespace archivefile

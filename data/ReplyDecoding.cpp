@@ -1,0 +1,146 @@
+#include "ReplyDecoding.h"
+
+#include "ByteOrder.h"
+#include "DateTime.h"
+#include "NewestFirst.h"
+
+#include <QDate>
+
+namespace {
+
+// Kinds 0..2: 2048 slots of 16 bytes.
+namespace slot {
+constexpr std::size_t Size = 16;
+constexpr std::size_t Count = 2048;
+constexpr std::size_t Second = 0;
+constexpr std::size_t Minute = 1;
+constexpr std::size_t Hour = 2;
+constexpr std::size_t Day = 4;
+constexpr std::size_t Month = 5;
+constexpr std::size_t Channel = 6;
+constexpr std::size_t Event = 7;
+constexpr std::size_t Value = 8; // big-endian 16-bit
+constexpr uint8_t EmptyMark = 0xFF;
+// The device keeps no year; every event is dated in this one.
+constexpr int Year = 2000;
+} // namespace slot
+
+// Kind 3: a block of 512 bytes per channel, 30 entries of 16 bytes each.
+namespace daily {
+constexpr std::size_t BlockSize = 512;
+constexpr std::size_t EntrySize = 16;
+constexpr std::size_t EntriesPerBlock = 30;
+constexpr std::size_t Channel = 0; // 1..4, must match the block
+constexpr std::size_t MinValue = 1;
+constexpr std::size_t MinSecond = 3;
+constexpr std::size_t MinMinute = 4;
+constexpr std::size_t MinHour = 5;
+constexpr std::size_t MaxValue = 6;
+constexpr std::size_t MaxSecond = 8;
+constexpr std::size_t MaxMinute = 9;
+constexpr std::size_t MaxHour = 10;
+constexpr std::size_t Day = 11;
+constexpr std::size_t Month = 12;
+constexpr std::size_t Year = 13; // years since 2000
+constexpr int BaseYear = 2000;
+} // namespace daily
+
+// Kind 4: only the first 72 bytes carry settings.
+namespace settings {
+constexpr std::size_t LowSetpoint = 0;  // one byte per channel
+constexpr std::size_t HighSetpoint = 4; // one byte per channel
+constexpr std::size_t ArchivePeriod = 32;
+constexpr std::size_t DeviceAddress = 33;
+constexpr std::size_t Coefficient = 48; // big-endian float per channel
+constexpr std::size_t ZeroLevel = 64;   // big-endian 16-bit per channel
+} // namespace settings
+
+constexpr int MsPerDay = 86'400'000;
+
+bool eventDateTime(const uint8_t* s, TDateTime& result) {
+    const int second = fromBcd(s[slot::Second]);
+    const int minute = fromBcd(s[slot::Minute]);
+    const int hour = fromBcd(s[slot::Hour]);
+    const int day = fromBcd(s[slot::Day]);
+    const int month = fromBcd(s[slot::Month]);
+    if (hour > 23 || minute > 59 || second > 59 || !QDate::isValid(slot::Year, month, day))
+        return false;
+    const int ms = hour * 3'600'000 + minute * 60'000 + second * 1000;
+    result = encodeDate(QDate(slot::Year, month, day)) + double(ms) / MsPerDay;
+    return true;
+}
+
+// The device's time of day taken as it comes: an hour byte of 0x25 gives more than a day.
+double dayFraction(uint8_t hourBcd, uint8_t minuteBcd, uint8_t secondBcd) {
+    const long double sum =
+        fromBcd(hourBcd) / 24.0L + fromBcd(minuteBcd) / 1440.0L + fromBcd(secondBcd) / 86400.0L;
+    return double(sum);
+}
+
+} // namespace
+
+EventLists decodeEventReply(ReplyView reply) {
+    EventLists lists;
+    for (std::size_t j = 0; j < slot::Count; ++j) {
+        const uint8_t* s = reply.data() + j * slot::Size;
+        if (s[slot::Second] == slot::EmptyMark)
+            continue;
+        TIntArch record;
+        if (!eventDateTime(s, record.DateTime))
+            continue;
+        record.Event = s[slot::Event];
+        record.Value = byteorder::bigU16(s + slot::Value);
+        const uint8_t channel = s[slot::Channel];
+        if (channel >= 1 && channel <= ChannelCount) {
+            lists[channel - 1].push_back(record);
+        } else {
+            for (auto& list : lists)
+                list.push_back(record);
+        }
+    }
+    for (auto& list : lists)
+        sortNewestFirst(list);
+    return lists;
+}
+
+DailyLists decodeDailyReply(ReplyView reply) {
+    DailyLists lists;
+    for (int c = 0; c < ChannelCount; ++c) {
+        const uint8_t* block = reply.data() + c * daily::BlockSize;
+        for (std::size_t n = 0; n < daily::EntriesPerBlock; ++n) {
+            const uint8_t* e = block + n * daily::EntrySize;
+            if (e[daily::Channel] != c + 1)
+                continue;
+            const int year = daily::BaseYear + fromBcd(e[daily::Year]);
+            const int month = fromBcd(e[daily::Month]);
+            const int day = fromBcd(e[daily::Day]);
+            if (!QDate::isValid(year, month, day))
+                continue;
+            TExtArch record;
+            record.Date = encodeDate(QDate(year, month, day));
+            record.MinTime =
+                dayFraction(e[daily::MinHour], e[daily::MinMinute], e[daily::MinSecond]);
+            record.MinValue = byteorder::bigU16(e + daily::MinValue);
+            record.MaxTime =
+                dayFraction(e[daily::MaxHour], e[daily::MaxMinute], e[daily::MaxSecond]);
+            record.MaxValue = byteorder::bigU16(e + daily::MaxValue);
+            lists[c].push_back(record);
+        }
+        sortNewestFirst(lists[c]);
+    }
+    return lists;
+}
+
+TSettingsBlock decodeSettingsReply(ReplyView reply) {
+    const uint8_t* r = reply.data();
+    TSettingsBlock block;
+    for (int c = 0; c < ChannelCount; ++c) {
+        block.LowSetpoint[c] = r[settings::LowSetpoint + c];
+        block.HighSetpoint[c] = r[settings::HighSetpoint + c];
+        block.Coefficient[c] = byteorder::bigFloat(r + settings::Coefficient + 4 * c);
+        block.ZeroLevel[c] = byteorder::bigU16(r + settings::ZeroLevel + 2 * c);
+    }
+    block.ArchivePeriod = r[settings::ArchivePeriod];
+    block.DeviceAddress = r[settings::DeviceAddress];
+    return block;
+}

@@ -1,0 +1,68 @@
+// Reading the device: one request per kind, a whole-device read as five in a row.
+#include "QV.h"
+
+namespace {
+
+constexpr int BlockBytes = TComDriver::ReplySize;
+constexpr int WholeDeviceBlocks = rkSettings + 1;
+
+} // namespace
+
+bool TQV::ReadOne(uint8_t address, uint8_t kind) {
+    if (ReadRunning || kind > rkSettings)
+        return false;
+    ReadRunning = true;
+    Address = address;
+    ReadAll = 0;
+    Kind = kind;
+    Com->OnComplete = [this](TComDriver* sender) { OneDone(sender); };
+    SendRequest();
+    return true;
+}
+
+bool TQV::ReadEverything(uint8_t address) {
+    if (ReadRunning)
+        return false;
+    ReadRunning = true;
+    Address = address;
+    Kind = rkSettings;
+    ReadAll = 1;
+    Com->OnComplete = [this](TComDriver* sender) { StepDone(sender); };
+    SendRequest();
+    return true;
+}
+
+int TQV::Progress() const {
+    const int received = Com->Received;
+    if (ReadAll == 0)
+        return received * 100 / BlockBytes;
+    return ((rkSettings - Kind) * BlockBytes + received) * 100 / (WholeDeviceBlocks * BlockBytes);
+}
+
+void TQV::SendRequest() {
+    if (Kind < CommandTable.size())
+        Com->StartTransaction(Address, CommandTable[Kind]);
+}
+
+void TQV::OneDone(TComDriver* Sender) {
+    DecodeReply();
+    FinishRead(Sender);
+}
+
+void TQV::StepDone(TComDriver* Sender) {
+    DecodeReply();
+    if (OnBlockDecoded)
+        OnBlockDecoded(Kind);
+    if (ErrorCode == TComDriver::ResultOk && Kind > 0) {
+        --Kind;
+        SendRequest();
+        return;
+    }
+    FinishRead(Sender);
+}
+
+void TQV::FinishRead(TComDriver* Sender) {
+    ReadRunning = false;
+    if (OnDone)
+        OnDone(Sender);
+}
