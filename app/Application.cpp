@@ -1,0 +1,19 @@
+#include "Application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showException(QString());
+    }
+    return false;
+}
+
+void TApplication::showException(const QString& message) {
+    QMessageBox::critical(activeWindow(), applicationName(), message);
+}

@@ -1,0 +1,142 @@
+// The operator's commands, the busy state and the end of a read.
+#include "MainForm.h"
+
+#include "data/CellText.h"
+#include "data/DateTime.h"
+
+#include <QMessageBox>
+#include <cmath>
+
+namespace {
+
+const QString successText = QStringLiteral("Данные приняты успешно. Время приема: ");
+
+} // namespace
+
+bool TMainForm::Busy() const {
+    return Store->Com->Handle || Store->Reading();
+}
+
+void TMainForm::UpdateControls() {
+    const bool idle = !Busy();
+    for (QWidget* control :
+         {static_cast<QWidget*>(ToolButton1), static_cast<QWidget*>(ToolButton2),
+          static_cast<QWidget*>(ToolButton3), static_cast<QWidget*>(ToolButton4),
+          static_cast<QWidget*>(ToolButton5), static_cast<QWidget*>(ToolButton6),
+          static_cast<QWidget*>(ToolButton7), static_cast<QWidget*>(ToolButton9)})
+        control->setEnabled(idle);
+    for (QMenu* menu : {N1, N7, N9})
+        menu->menuAction()->setEnabled(idle);
+    glProgress1->setVisible(!idle);
+    ForMessage->setVisible(idle);
+}
+
+void TMainForm::ToolButton1Click(QObject*) {
+    Store->Clear();
+    RefreshPage();
+    AddMessage(QStringLiteral("Данные очищены."), false);
+}
+
+void TMainForm::ToolButton2Click(QObject*) {
+    const QString fileName = ChooseOpenFile();
+    if (fileName.isEmpty())
+        return;
+    if (Store->LoadFromFile(fileName))
+        AddMessage(QStringLiteral("Файл загружен."), false);
+    else
+        AddMessage(QStringLiteral("Не могу открыть файл!!!"), true);
+    RefreshPage();
+}
+
+void TMainForm::ToolButton3Click(QObject*) {
+    const QString fileName = ChooseSaveFile();
+    if (fileName.isEmpty())
+        return;
+    if (Store->SaveToFile(fileName))
+        AddMessage(QStringLiteral("Сохранено."), false);
+    else
+        AddMessage(QStringLiteral("Не могу сохранить в файл!!!"), true);
+}
+
+void TMainForm::ToolButton5Click(QObject*) {
+    QMessageBox::information(this, windowTitle(), QStringLiteral("Ну и не сделал ну ладно"));
+}
+
+void TMainForm::ToolButton6Click(QObject*) {
+    StartTime = toTDateTime(Clock());
+    const auto kind = static_cast<uint8_t>(glPageControl1->currentIndex());
+    const auto address = static_cast<uint8_t>(CSpinEdit1->value());
+    Store->ReadOne(address, kind);
+    glProgress1->SetPercent(0);
+    UpdateControls();
+    Timer1->start();
+    AddMessage(QStringLiteral("Начат прием данных"), false);
+}
+
+void TMainForm::ToolButton7Click(QObject*) {
+    StartTime = toTDateTime(Clock());
+    Store->ReadEverything(static_cast<uint8_t>(CSpinEdit1->value()));
+    glProgress1->SetPercent(0);
+    UpdateControls();
+    Timer1->start();
+    AddMessage(QStringLiteral("Начат прием данных"), false);
+}
+
+void TMainForm::ToolButton8Click(QObject*) {
+    QMessageBox::information(this, windowTitle(), QStringLiteral("Смотри Натройки прогрммы"));
+}
+
+void TMainForm::ToolButton9Click(QObject*) {
+    close();
+}
+
+void TMainForm::Timer1Timer(QObject*) {
+    glProgress1->SetPercent(Store->Progress());
+    UpdateControls();
+}
+
+void TMainForm::ReceiveDone(TComDriver*) {
+    Timer1->stop();
+    const double duration = toTDateTime(Clock()) - StartTime;
+    switch (Store->ErrorCode) {
+    case TComDriver::ResultOk: {
+        // Whole seconds of the part beyond whole days.
+        const double seconds = std::floor(std::max(std::fmod(duration, 1.0), 0.0) * 86400.0);
+        AddMessage(successText + cell::timeText(seconds / 86400.0, Locale), false);
+        break;
+    }
+    case TComDriver::ResultPortError:
+        AddMessage(QStringLiteral("Не могу открыть порт!!!"), true);
+        break;
+    case TComDriver::ResultWrongData:
+        AddMessage(QStringLiteral("Приняты не правильные данные!!!"), true);
+        break;
+    case TComDriver::ResultAborted:
+        AddMessage(QStringLiteral("Прием был прерван пользователем!!!"), true);
+        break;
+    default:
+        AddMessage(QStringLiteral("Не известный код ошибки!!!"), true);
+        break;
+    }
+    RefreshPage();
+    UpdateControls();
+}
+
+void TMainForm::glPageControl1Change(QObject*) {
+    RefreshPage();
+}
+
+void TMainForm::FormCloseQuery(QObject*, bool& CanClose) {
+    CanClose = !Busy();
+}
+
+void TMainForm::CancelRead() {
+    if (Busy())
+        Store->Com->AbortRequest = 1;
+}
+
+void TMainForm::showBlockBox(uint8_t kind) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Proba"), QString::number(kind),
+                    QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The pictures of the toolbar, the menu and the message box.
+
+#include <QIcon>
+
+// 0 new, 1 open, 2 save, 3 port settings, 4 program settings, 5 download current,
+// 6 download all, 7 about, 8 exit; each with its greyed look for a disabled control.
+QIcon commandIcon(int image);
+// 0 a normal line, 1 an error line.
+QIcon messageIcon(int image);

@@ -1,0 +1,231 @@
+#pragma once
+// TMainForm: the one window of the program. Its controls keep the names under which the
+// handlers know them; the handlers live in files by purpose (composition, message box,
+// commands, archive views, settings page).
+
+#include "ProgressBar.h"
+#include "StringGrid.h"
+#include "TabSheet.h"
+#include "data/QV.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <array>
+#include <functional>
+#include <memory>
+
+class TMainForm : public QMainWindow {
+public:
+    // Item data of a message line, besides its text and icon.
+    static constexpr int ImageIndexRole = Qt::UserRole;
+    static constexpr int IndentRole = Qt::UserRole + 1;
+    static constexpr int MaxMessages = 15;
+
+    // lineFactory goes to the store's driver; empty means the real serial port.
+    explicit TMainForm(SerialLineFactory lineFactory = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    QToolBar* ToolBar1;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton3;
+    QToolButton* ToolButton4;
+    QToolButton* ToolButton5;
+    QToolButton* ToolButton6;
+    QToolButton* ToolButton7;
+    QToolButton* ToolButton8;
+    QToolButton* ToolButton9;
+    QWidget* ToolButton10;
+    QWidget* ToolButton11;
+    QWidget* ToolButton12;
+    QWidget* ToolButton13;
+    QWidget* ToolButton14;
+    QLabel* Label1;
+    QSpinBox* CSpinEdit1;
+
+    QMenuBar* oxMenu1;
+    QMenu* N1;
+    QAction* N2;
+    QAction* N3;
+    QAction* N4;
+    QAction* N5;
+    QAction* N6;
+    QMenu* N7;
+    QAction* N8;
+    QAction* N12;
+    QMenu* N9;
+    QAction* N10;
+    QAction* N11;
+    QAction* N13;
+
+    QTabWidget* glPageControl1;
+    QTabWidget* glPageControl2;
+    QTabWidget* glPageControl3;
+    QTabWidget* glPageControl4;
+    QTabWidget* glPageControl5;
+    TTabSheet* TabSheet1;
+    TTabSheet* TabSheet2;
+    TTabSheet* TabSheet3;
+    TTabSheet* TabSheet4;
+    TTabSheet* TabSheet5;
+    TTabSheet* TabSheet6;
+    TTabSheet* TabSheet7;
+    TTabSheet* TabSheet8;
+    TTabSheet* TabSheet9;
+    TTabSheet* TabSheet10;
+    TTabSheet* TabSheet11;
+    TTabSheet* TabSheet12;
+    TTabSheet* TabSheet13;
+    TTabSheet* TabSheet14;
+    TTabSheet* TabSheet15;
+    TTabSheet* TabSheet16;
+    TTabSheet* TabSheet17;
+    TTabSheet* TabSheet18;
+    TTabSheet* TabSheet19;
+    TTabSheet* TabSheet20;
+    TTabSheet* TabSheet21;
+    TStringGrid* StringGrid1;
+    TStringGrid* StringGrid2;
+    TStringGrid* StringGrid3;
+    TStringGrid* StringGrid4;
+    TStringGrid* StringGrid5;
+    TStringGrid* StringGrid6;
+    TStringGrid* StringGrid7;
+    TStringGrid* StringGrid8;
+    TStringGrid* StringGrid9;
+    TStringGrid* StringGrid10;
+    TStringGrid* StringGrid11;
+    TStringGrid* StringGrid12;
+    TStringGrid* StringGrid13;
+    TStringGrid* StringGrid14;
+    TStringGrid* StringGrid15;
+    TStringGrid* StringGrid16;
+
+    QFrame* Bevel1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLabel* Label13;
+    QLabel* Label14;
+    QLabel* Label15;
+    QLabel* Label16;
+    QLabel* Label17;
+    QLabel* Label18;
+    QLabel* Label19;
+    QLabel* Label20;
+    QLabel* Label21;
+    QLabel* Label22;
+    QLabel* Label23;
+    QLabel* Label24;
+    QLabel* Label25;
+    QLabel* Label26;
+    QLabel* Label27;
+    QLabel* Label28;
+    QLabel* Label29;
+    QLabel* Label30;
+    QLabel* Label31;
+    QLabel* Label32;
+    QLabel* Label33;
+    QLabel* Label34;
+    QLabel* Label35;
+    QLabel* Label36;
+    QLabel* Label37;
+    QLabel* Label38;
+    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox2;
+    QGroupBox* GroupBox3;
+    QGroupBox* GroupBox4;
+
+    QFrame* PanelForMessage;
+    QComboBox* ForMessage;
+    TglProgress* glProgress1;
+    QTimer* Timer1;
+    QFileDialog* OpenDialog1;
+    QFileDialog* SaveDialog1;
+
+    std::array<TStringGrid*, ListCount> Grids{};
+    std::array<TTabSheet*, ListCount> Sheets{};
+    std::array<QTabWidget*, 4> Pages{};
+    std::unique_ptr<TQV> Store;
+    TDateTime StartTime = 0;
+    // Set by FormCreate when a sheet, grid or page control is missing; the window then closes
+    // and the program ends without showing it.
+    bool ControlMissing = false;
+
+    // Seams for tests; the defaults are the system's clock, regional formats and dialogs.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+    QLocale Locale = QLocale::system();
+    // The chosen path, or empty when the operator cancels.
+    std::function<QString()> ChooseOpenFile;
+    std::function<QString()> ChooseSaveFile;
+
+    void FormCreate(QObject* Sender);
+    void FormResize(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void FormDestroy(QObject* Sender);
+
+    void AddMessage(const QString& Text, bool IsError);
+
+    void ToolButton1Click(QObject* Sender);
+    void ToolButton2Click(QObject* Sender);
+    void ToolButton3Click(QObject* Sender);
+    void ToolButton5Click(QObject* Sender);
+    void ToolButton6Click(QObject* Sender);
+    void ToolButton7Click(QObject* Sender);
+    void ToolButton8Click(QObject* Sender);
+    void ToolButton9Click(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+    void glPageControl1Change(QObject* Sender);
+    void UpdateControls();
+    void ReceiveDone(TComDriver* Sender);
+    // True from the start of a read until its ReceiveDone, also between the blocks of a
+    // whole-device read, when the port is closed.
+    bool Busy() const;
+    // Esc or a click on the progress bar: ends the running transaction with result 3.
+    void CancelRead();
+
+    void ArchiveSheetShow(QObject* Sender);
+    void RefreshPage();
+    void FitColumns(TStringGrid* Grid);
+
+    void TabSheet5Show(QObject* Sender);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    SerialLineFactory LineFactory;
+    // Size of an outer page less the size of a grid on it, learnt while a grid is on view.
+    QSize InnerMargin{0, 0};
+
+    void createToolBar();
+    void createMenu();
+    void createPages();
+    void createSettingsPage(QWidget* sheet);
+    void createMessageStrip();
+    void createDialogs();
+    void bindCommands();
+    void showBlockBox(uint8_t kind);
+};

@@ -1,0 +1,78 @@
+// The device settings page: its labels at their places and their texts from the store.
+#include "MainForm.h"
+
+#include "data/CellText.h"
+
+namespace {
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect geometry,
+              Qt::Alignment alignment) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    return l;
+}
+
+} // namespace
+
+void TMainForm::createSettingsPage(QWidget* sheet) {
+    Bevel1 = new QFrame(sheet);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(0, 0, 321, 25);
+
+    Label2 = label(sheet, "Label2", cell::deviceAddressCaption(), {8, 8, 79, 13}, Qt::AlignLeft);
+    Label3 = label(sheet, "Label3", "1", {88, 8, 26, 13}, Qt::AlignHCenter);
+    Label4 = label(sheet, "Label4", cell::archivePeriodCaption(), {160, 8, 97, 13}, Qt::AlignLeft);
+    Label5 = label(sheet, "Label5", "1", {264, 8, 18, 13}, Qt::AlignHCenter);
+    Label6 = label(sheet, "Label6", cell::secondsUnit(), {288, 8, 21, 13}, Qt::AlignLeft);
+
+    std::array<QGroupBox**, ChannelCount> boxes{&GroupBox1, &GroupBox2, &GroupBox3, &GroupBox4};
+    // Caption and value label of each line, channel by channel.
+    std::array<std::array<QLabel**, 8>, ChannelCount> lines{{
+        {&Label7, &Label8, &Label9, &Label10, &Label11, &Label12, &Label13, &Label14},
+        {&Label15, &Label16, &Label17, &Label18, &Label19, &Label20, &Label21, &Label22},
+        {&Label23, &Label24, &Label25, &Label26, &Label27, &Label28, &Label29, &Label30},
+        {&Label31, &Label32, &Label33, &Label34, &Label35, &Label36, &Label37, &Label38},
+    }};
+    const QStringList captions = cell::channelLineCaptions();
+    const QStringList placeholders{"90", "130", "1,1", "500"};
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const auto c = static_cast<std::size_t>(channel);
+        auto* box = new QGroupBox(cell::channelCaption(channel), sheet);
+        box->setObjectName(QStringLiteral("GroupBox%1").arg(channel + 1));
+        box->setGeometry(channel % 2 ? 168 : 0, channel < 2 ? 32 : 128, 153, 89);
+        *boxes[c] = box;
+        for (int line = 0; line < 4; ++line) {
+            const int top = 16 + 16 * line;
+            const int first = 7 + 8 * channel + 2 * line;
+            // The zero level caption is shorter and starts further right.
+            const QRect captionPlace = line == 3 ? QRect(16, top, 89, 13) : QRect(8, top, 97, 13);
+            const auto l = static_cast<std::size_t>(line);
+            *lines[c][2 * l] = label(box, QStringLiteral("Label%1").arg(first), captions[line],
+                                     captionPlace, Qt::AlignRight);
+            *lines[c][2 * l + 1] = label(box, QStringLiteral("Label%1").arg(first + 1),
+                                         placeholders[line], {104, top, 41, 13}, Qt::AlignHCenter);
+        }
+    }
+}
+
+void TMainForm::TabSheet5Show(QObject*) {
+    const TSettingsBlock& settings = Store->Settings;
+    Label3->setText(QString::number(settings.DeviceAddress));
+    Label5->setText(QString::number(settings.ArchivePeriod));
+    const std::array<std::array<QLabel*, 4>, ChannelCount> values{{
+        {Label8, Label10, Label12, Label14},
+        {Label16, Label18, Label20, Label22},
+        {Label24, Label26, Label28, Label30},
+        {Label32, Label34, Label36, Label38},
+    }};
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const QStringList texts = cell::channelLineValues(settings, channel, Locale);
+        for (int line = 0; line < 4; ++line)
+            values[static_cast<std::size_t>(channel)][static_cast<std::size_t>(line)]->setText(
+                texts[line]);
+    }
+}

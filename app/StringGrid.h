@@ -1,0 +1,57 @@
+#pragma once
+// TStringGrid: a read-only table of texts. Row 0 is the header row and counts in RowCount, as
+// the window's code expects; rows 1.. are the model's rows.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+#include <vector>
+
+class StringGridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // One reset for the whole content, so thousands of rows arrive at once.
+    void setContents(QStringList header, std::vector<QStringList> rows);
+    const QStringList& header() const { return headerTexts; }
+    const std::vector<QStringList>& rows() const { return rowTexts; }
+
+private:
+    QStringList headerTexts;
+    std::vector<QStringList> rowTexts;
+};
+
+class TStringGrid : public QTableView {
+public:
+    TStringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
+
+    int Tag = 0;
+
+    int ColCount() const { return model.columnCount(); }
+    int RowCount() const { return model.rowCount() + 1; }
+    // Cells(col, row); row 0 is the header.
+    QString Cells(int col, int row) const;
+    // Header texts and data rows, each row as wide as the header.
+    void SetContents(QStringList header, std::vector<QStringList> rows);
+
+    int DefaultColWidth() const { return defaultColWidth; }
+    void SetDefaultColWidth(int width);
+    int DefaultRowHeight() const { return defaultRowHeight; }
+    void SetDefaultRowHeight(int height);
+    static constexpr int GridLineWidth = 1;
+    // Inside the border, less the vertical scroll bar while it is shown. Qt lays out only the
+    // page on view, so a hidden grid works it out from the size that it will have when shown.
+    int ClientWidth() const;
+    void SetHiddenSize(QSize size) { hiddenSize = size; }
+
+private:
+    StringGridModel model;
+    int defaultColWidth = 180;
+    int defaultRowHeight = 24;
+    QSize hiddenSize;
+};
