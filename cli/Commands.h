@@ -1,0 +1,14 @@
+#pragma once
+// The commands of zidave-cli; each takes the arguments after its name and returns the exit
+// status.
+
+#include <QStringList>
+
+namespace cli {
+
+int readCommand(const QStringList& arguments);
+int exportCommand(const QStringList& arguments);
+int settingsCommand(const QStringList& arguments);
+int scanCommand(const QStringList& arguments);
+
+} // namespace cli

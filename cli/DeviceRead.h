@@ -1,0 +1,20 @@
+#pragma once
+// One read of the store, run to its end in an event loop on the main thread, where the driver
+// delivers its completions.
+
+#include "InterruptWatch.h"
+
+#include "data/QV.h"
+
+#include <functional>
+#include <optional>
+
+namespace cli {
+
+// Kind 0..4 reads one block, none the whole device. Returns the driver's result code of the
+// read (0 success, 1 port, 2 wrong data, 3 aborted); a Ctrl-C during the read gives 3.
+// onProgress gets the store's percent about ten times a second.
+uint8_t runDeviceRead(TQV& store, uint8_t address, std::optional<uint8_t> kind,
+                      InterruptWatch& interrupt, const std::function<void(int)>& onProgress);
+
+} // namespace cli

@@ -1,0 +1,57 @@
+#include "InterruptWatch.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+int wakePipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
+InterruptWatch::InterruptWatch(std::function<void()> onInterrupt)
+    : OnInterrupt(std::move(onInterrupt)) {
+    if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        return;
+    Notifier = std::make_unique<QSocketNotifier>(wakePipe[0], QSocketNotifier::Read);
+    connect(Notifier.get(), &QSocketNotifier::activated, this, &InterruptWatch::pipeReadable);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+InterruptWatch::~InterruptWatch() {
+    signal(SIGINT, SIG_DFL);
+    Notifier.reset();
+    for (int& fd : wakePipe) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
+void InterruptWatch::pipeReadable() {
+    char bytes[16];
+    while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+    if (Interrupted)
+        return;
+    Interrupted = true;
+    if (OnInterrupt)
+        OnInterrupt();
+}
+
+} // namespace cli

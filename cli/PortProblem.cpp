@@ -1,0 +1,29 @@
+#include "PortProblem.h"
+
+#include "serial/SerialDevices.h"
+
+namespace cli {
+
+QString portOpenProblem(const QString& devicePath, const QString& openError) {
+    // The driver's reason already names the device.
+    const QString text =
+        QStringLiteral("cannot open the port ") + (openError.isEmpty() ? devicePath : openError);
+    const devices::DeviceCheck check = devices::checkDevice(devicePath);
+    switch (check.state) {
+    case devices::DeviceState::NotFound:
+        return text + QStringLiteral(" (there is no such device)");
+    case devices::DeviceState::NoPermission:
+        return text + QStringLiteral("\nThe device belongs to the group \"%1\". To use it, add "
+                                     "yourself to that group and log in again:\n"
+                                     "  sudo usermod -aG %1 $USER")
+                          .arg(check.group);
+    case devices::DeviceState::InUse:
+        return text + QStringLiteral(" (another program is using it)");
+    case devices::DeviceState::Ready:
+    case devices::DeviceState::Unusable:
+        break;
+    }
+    return text;
+}
+
+} // namespace cli

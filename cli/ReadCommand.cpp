@@ -1,0 +1,139 @@
+// zidave-cli read: devices into archive files.
+#include "AddressList.h"
+#include "Commands.h"
+#include "DeviceRead.h"
+#include "ExitCode.h"
+#include "Output.h"
+#include "OutputName.h"
+#include "PortProblem.h"
+#include "PortSetup.h"
+#include "ProgressDisplay.h"
+#include "Usage.h"
+
+#include <array>
+
+namespace cli {
+
+namespace {
+
+const QString command = QStringLiteral("read");
+
+// Index = request kind; "all" is the whole device.
+constexpr std::array<const char16_t*, 5> kindNames{u"dips", u"excursions", u"excursion-values",
+                                                   u"daily", u"settings"};
+
+struct ReadOptions {
+    PortOptions port;
+    std::vector<uint8_t> addresses{1};
+    std::optional<uint8_t> kind;
+    QString out;
+};
+
+std::optional<ReadOptions> parseReadOptions(const ParsedArguments& arguments, QString& error) {
+    ReadOptions options;
+    const auto port = parsePortOptions(arguments, error);
+    if (!port)
+        return std::nullopt;
+    options.port = *port;
+    if (const auto list = arguments.value(QStringLiteral("--address"))) {
+        const auto addresses = parseAddressList(*list, error);
+        if (!addresses)
+            return std::nullopt;
+        options.addresses = *addresses;
+    }
+    if (const auto kind = arguments.value(QStringLiteral("--kind")); kind && *kind != u"all") {
+        for (std::size_t i = 0; i < kindNames.size(); ++i)
+            if (*kind == QStringView(kindNames[i]))
+                options.kind = static_cast<uint8_t>(i);
+        if (!options.kind) {
+            error = QStringLiteral("--kind %1: expected all, dips, excursions, excursion-values, "
+                                   "daily or settings")
+                        .arg(*kind);
+            return std::nullopt;
+        }
+    }
+    const auto out = arguments.value(QStringLiteral("--out"));
+    if (!out || out->isEmpty()) {
+        error = QStringLiteral("--out FILE.qv is required");
+        return std::nullopt;
+    }
+    options.out = *out;
+    if (!arguments.operands.isEmpty()) {
+        error = QStringLiteral("unexpected argument %1").arg(arguments.operands.first());
+        return std::nullopt;
+    }
+    return options;
+}
+
+QString failureText(uint8_t result, const TComDriver& driver, const QString& port) {
+    switch (result) {
+    case TComDriver::ResultPortError:
+        return portOpenProblem(driver.DevicePath(), driver.OpenError);
+    case TComDriver::ResultWrongData:
+        return QStringLiteral("no valid reply on %1: nothing, or a reply of the wrong length, "
+                              "came within %2 ms")
+            .arg(port)
+            .arg(driver.WaitTime);
+    default:
+        return QStringLiteral("aborted");
+    }
+}
+
+// One device: read, then save. Returns its exit status.
+int readDevice(TQV& store, const ReadOptions& options, uint8_t address, InterruptWatch& interrupt) {
+    const QString port = portLabel(*store.Com, options.port);
+    const QString device = QStringLiteral("device %1 on %2").arg(address).arg(port);
+    store.Clear();
+    ProgressDisplay progress(device);
+    const uint8_t result = runDeviceRead(store, address, options.kind, interrupt,
+                                         [&progress](int percent) { progress.show(percent); });
+    progress.finish();
+    if (result != TComDriver::ResultOk) {
+        printMessage(device + QStringLiteral(": ") + failureText(result, *store.Com, port));
+        return result;
+    }
+    const QString name = deviceOutputName(options.out, address, options.addresses.size() > 1);
+    if (!store.SaveToFile(name)) {
+        printMessage(device + QStringLiteral(": read, but cannot write ") + name);
+        return ExitCannotCreate;
+    }
+    printMessage(device + QStringLiteral(": read into ") + name);
+    return ExitSuccess;
+}
+
+} // namespace
+
+int readCommand(const QStringList& arguments) {
+    std::vector<OptionSpec> specs = portOptionSpecs();
+    specs.insert(specs.end(), {{QStringLiteral("--address")},
+                               {QStringLiteral("--kind")},
+                               {QStringLiteral("--out")},
+                               {QStringLiteral("--help"), false}});
+    QString error;
+    const auto parsed = parseArguments(arguments, specs, error);
+    if (!parsed)
+        return usageError(command, error);
+    if (parsed->hasFlag(QStringLiteral("--help")))
+        return printHelp(*commandHelp(command));
+    const auto options = parseReadOptions(*parsed, error);
+    if (!options)
+        return usageError(command, error);
+
+    TQV store;
+    if (!setUpPort(*store.Com, options->port, error)) {
+        printMessage(error);
+        return ExitNoInput;
+    }
+    InterruptWatch interrupt;
+    int status = ExitSuccess;
+    for (const uint8_t address : options->addresses) {
+        const int deviceStatus = readDevice(store, *options, address, interrupt);
+        if (status == ExitSuccess)
+            status = deviceStatus;
+        if (interrupt.interrupted())
+            return ExitAborted;
+    }
+    return status;
+}
+
+} // namespace cli

@@ -1,0 +1,150 @@
+#include "Usage.h"
+
+#include "ExitCode.h"
+
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+const char* const generalText = R"(Usage: zidave-cli COMMAND [OPTIONS]
+Reads the archives of four-channel voltage monitors over a serial line and exports archive
+files (*.qv) for spreadsheets and programs.
+
+Commands:
+  read       read devices into archive files
+  export     write the lists of an archive file as tsv, csv or json
+  settings   print the settings block of an archive file
+  scan       find the devices that answer on a port
+  help [COMMAND]
+             this text, or the options of a command (also: zidave-cli COMMAND --help)
+)";
+
+const char* const portOptionsText =
+    R"(  --port DEVICE      a device path (/dev/ttyUSB0) or COM1..COM4, resolved as the window
+                     resolves it (ZIDAVE_COMn, the mapping in Config.ini, /dev/ttyS0..3)
+  --baud RATE        line speed in baud
+  --parity P         none, odd, even, mark or space
+  --stop-bits N      1, 1.5 or 2
+  --line-control N   transmitter line around the request: 0 not switched, 1 RTS on while
+                     sending, 2 RTS off while sending, 3 DTR on while sending, 4 DTR off
+                     while sending
+  --wait-ms N        reply timeout: silence in milliseconds that ends a reply, 0..65535
+  --config FILE      port defaults from FILE instead of the program's Config.ini
+
+Port settings not given come from the program's Config.ini (next to zidave-cli, else
+$XDG_CONFIG_HOME/ro-zidave/Config.ini), or without one: COM1, 57600 baud, no parity, one stop
+bit, line control 1, 500 ms.
+)";
+
+const char* const readText =
+    R"(Usage: zidave-cli read [--port DEVICE] [--address LIST] [--kind KIND]
+                      [PORT OPTIONS] --out FILE.qv
+Reads devices and writes what each holds into an archive file, as the window saves it.
+
+  --address LIST     device addresses 1..255: 5, or a list such as 1,3,7-9 (default 1); the
+                     devices are read in turn, and a device that fails does not stop the rest
+  --kind KIND        all (default: settings, daily values, excursion values, excursions,
+                     dips), dips, excursions, excursion-values, daily or settings
+  --out FILE.qv      the archive file. With several addresses each device gets its own file,
+                     FILE-ADDR.qv, or the name with {addr} replaced by the address
+  --help             this text
+%1
+Progress goes to standard error: a bar on a terminal, a line at every tenth otherwise.
+Ctrl-C aborts the read. A device that fails gets no file: an existing file stays as it was.
+
+Exit status: 0 every device was read; 1 the port cannot be opened; 2 wrong data (no reply,
+or a reply of the wrong length); 3 aborted; 64 bad usage; 66 the configuration file cannot be
+read; 73 an archive file cannot be written. With several devices: the first failure's status.
+)";
+
+const char* const exportText =
+    R"(Usage: zidave-cli export FILE.qv [--list all|0..15] [--format tsv|csv|json]
+                        [--out PATH|-] [--sep CHAR]
+Writes the lists of an archive file as tables whose header rows and cells are the texts that
+the window shows, in the regional formats of the current locale (LC_ALL, LANG).
+
+  --list N           one list 0..15, or all (default). List = archive * 4 + channel - 1:
+                     0-3 dips, 4-7 excursions, 8-11 excursion values, 12-15 daily values,
+                     channels 1 to 4 in order
+  --format F         tsv (default): UTF-8, tab-separated, each table after a line naming
+                       its archive and channel
+                     csv: ';'-separated, RFC 4180 quoting, UTF-8 with a byte order mark; a
+                       file per list, or one stream with --list
+                     json: the raw values and the texts, for programs
+  --out PATH         the output file, or - for standard output (the default, except for csv
+                     of all lists). For csv of all lists: {list} in PATH is replaced by the
+                     two-digit list number, else -NN goes before the extension; without
+                     --out the files are FILE-00.csv ... FILE-15.csv beside FILE.qv
+  --sep CHAR         csv separator instead of ';' (',' for locales with a decimal point)
+  --help             this text
+
+Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read (missing,
+unreadable or damaged); 73 an output file cannot be written.
+)";
+
+const char* const settingsText = R"(Usage: zidave-cli settings FILE.qv
+Prints the settings block of an archive file as the window's settings page shows it: device
+address, archive period and each channel's setpoints, coefficient and zero level.
+
+  --help             this text
+
+Exit status: 0 printed; 64 bad usage; 66 the archive file cannot be read.
+)";
+
+const char* const scanText =
+    R"(Usage: zidave-cli scan [--port DEVICE] [--from N] [--to N] [PORT OPTIONS]
+Asks every address in turn for its settings and lists the devices that answer: a header line,
+then one tab-separated line per device with the address asked, the device address in its
+settings and its archive period in seconds. An address that stays silent costs the reply
+timeout (--wait-ms). Ctrl-C stops the scan and keeps what was found so far.
+
+  --from N           first address, 1..255 (default 1)
+  --to N             last address, 1..255 (default 255)
+  --help             this text
+%1
+Exit status: 0 a device answered; 1 the port cannot be opened; 2 no device answered;
+3 stopped by Ctrl-C; 64 bad usage; 66 the configuration file cannot be read.
+)";
+
+const char* const helpText = R"(Usage: zidave-cli help [COMMAND]
+Shows the commands, or the options of COMMAND.
+)";
+
+} // namespace
+
+QString generalHelp() {
+    return QString::fromUtf8(generalText);
+}
+
+std::optional<QString> commandHelp(const QString& command) {
+    const QString portOptions = QString::fromUtf8(portOptionsText);
+    if (command == u"read")
+        return QString::fromUtf8(readText).arg(portOptions);
+    if (command == u"export")
+        return QString::fromUtf8(exportText);
+    if (command == u"settings")
+        return QString::fromUtf8(settingsText);
+    if (command == u"scan")
+        return QString::fromUtf8(scanText).arg(portOptions);
+    if (command == u"help")
+        return QString::fromUtf8(helpText);
+    return std::nullopt;
+}
+
+int usageError(const QString& command, const QString& message) {
+    const QString name =
+        command.isEmpty() ? QStringLiteral("zidave-cli") : QStringLiteral("zidave-cli ") + command;
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+                 name.toUtf8().constData(), message.toUtf8().constData(),
+                 name.toUtf8().constData());
+    return ExitUsage;
+}
+
+int printHelp(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+    return ExitSuccess;
+}
+
+} // namespace cli

@@ -1,0 +1,35 @@
+// zidave-cli: the command-line front of the data store for scripts and unattended use.
+#include "Commands.h"
+#include "Usage.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.isEmpty())
+        return cli::usageError({},
+                               QStringLiteral("name a command: read, export, settings or scan"));
+    const QString command = arguments.takeFirst();
+    if (command == u"read")
+        return cli::readCommand(arguments);
+    if (command == u"export")
+        return cli::exportCommand(arguments);
+    if (command == u"settings")
+        return cli::settingsCommand(arguments);
+    if (command == u"scan")
+        return cli::scanCommand(arguments);
+    if (command == u"--help" || command == u"-h")
+        return cli::printHelp(cli::generalHelp());
+    if (command == u"help") {
+        if (arguments.isEmpty())
+            return cli::printHelp(cli::generalHelp());
+        const auto help = cli::commandHelp(arguments.first());
+        if (!help || arguments.size() > 1)
+            return cli::usageError(QStringLiteral("help"),
+                                   QStringLiteral("no such command %1").arg(arguments.join(u' ')));
+        return cli::printHelp(*help);
+    }
+    return cli::usageError({}, QStringLiteral("unknown command %1").arg(command));
+}
