@@ -92,6 +92,8 @@ TEST_P(PtyReply, IsClassifiedByItsLength) {
     }
     EXPECT_GE(duration, c.minDuration);
     EXPECT_LE(duration, c.maxDuration);
+    // Without a wait for the reply the device may take the request after the transaction.
+    spinUntil([&] { return !device->requests().empty(); }, 2s);
     const auto requests = device->requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], (std::array<uint8_t, 2>{1, Command}));
