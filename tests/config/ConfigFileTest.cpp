@@ -1,5 +1,6 @@
 // Config.ini against a real driver: reading at start-up, writing at exit, and where it lives.
 #include "serial/ConfigFile.h"
+#include "ScopedEnvironment.h"
 #include "UnprivilegedUser.h"
 #include "serial/ComDriver.h"
 
@@ -40,27 +41,6 @@ DriverValues valuesOf(const TComDriver& driver) {
 
 constexpr DriverValues Construction{0, 57600, 0, 0, 1, 500};
 
-// Keeps ZIDAVE_COMn out of the way of the mappings under test, and puts it back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<QByteArray>& value) : Name(name) {
-        if (qEnvironmentVariableIsSet(name))
-            Previous = qgetenv(name);
-        set(value);
-    }
-    ~ScopedEnvironment() { set(Previous); }
-
-private:
-    void set(const std::optional<QByteArray>& value) {
-        if (value)
-            qputenv(Name, *value);
-        else
-            qunsetenv(Name);
-    }
-    const char* Name;
-    std::optional<QByteArray> Previous;
-};
-
 class ConfigFile : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Folder.isValid()); }
@@ -77,6 +57,7 @@ protected:
     }
 
     QTemporaryDir Folder;
+    // Keeps ZIDAVE_COMn out of the way of the mappings under test.
     ScopedEnvironment NoCom1{"ZIDAVE_COM1", std::nullopt};
     ScopedEnvironment NoCom3{"ZIDAVE_COM3", std::nullopt};
 };

@@ -1,0 +1,53 @@
+#pragma once
+// TPortSettings: the modal dialog of the port parameters. The caller fills it from the
+// driver, shows it, and applies it to the driver only when it was accepted.
+
+#include <QDialog>
+#include <cstdint>
+#include <map>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class TComDriver;
+
+class TPortSettings : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPortSettings(QWidget* parent = nullptr);
+
+    void FillFrom(const TComDriver& driver);
+    // A box without a selection keeps the driver's value for it.
+    void ApplyTo(TComDriver& driver) const;
+
+    QFrame* Bevel1;
+    QLabel* Label1;
+    QComboBox* ComboBox1;
+    QLabel* Label2;
+    QComboBox* ComboBox2;
+    QLabel* Label3;
+    QComboBox* ComboBox3;
+    QLabel* Label4;
+    QComboBox* ComboBox4;
+    QLabel* Label5;
+    QComboBox* ComboBox5;
+    QLabel* Label6;
+    QSpinBox* CSpinEdit1;
+    // The device row: the path that the chosen "Com n" opens, and whether it can be used.
+    QLabel* Label7;
+    QComboBox* ComboBox6;
+    QLabel* Label8;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
+private:
+    uint8_t chosenPort() const;
+    void showDeviceOfChosenPort();
+    void showDeviceStatus(const QString& path);
+
+    // What each port that the dialog can choose resolved to when it was filled.
+    std::map<uint8_t, QString> ResolvedPaths;
+    uint8_t DriverPort = 0;
+};
