@@ -36,7 +36,9 @@ public:
     static constexpr uint8_t ResultAborted = 3;
 
     // The factory makes the port line inside the driver thread; empty means QSerialPort.
-    // Completions are delivered on the thread that constructs the driver.
+    // Completions are delivered on the thread that constructs the driver, between the events
+    // of its event loop: that thread must keep its loop running while a transaction is out.
+    // Destroy the driver only while idle and never from inside OnComplete.
     explicit TComDriver(SerialLineFactory lineFactory = {});
     ~TComDriver() override;
 
@@ -56,6 +58,7 @@ public:
     uint8_t Result = 0;
     TNotifyClosure OnComplete;
 
+    // The driver thread's own: the line is made and used there only.
     bool OpenPort();
     bool ClosePort();
     void SetPortNumber(uint8_t n);
