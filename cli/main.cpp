@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     if (command == u"help") {
         if (arguments.isEmpty())
             return cli::printHelp(cli::generalHelp());
-        const auto help = cli::commandHelp(arguments.first());
+        const QString topic = arguments.first() == u"--help" ? command : arguments.first();
+        const auto help = cli::commandHelp(topic);
         if (!help || arguments.size() > 1)
             return cli::usageError(QStringLiteral("help"),
                                    QStringLiteral("no such command %1").arg(arguments.join(u' ')));

@@ -1,0 +1,115 @@
+// Bad usage and help, as a script meets them.
+#include "ToolProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BadUsage {
+    const char* name;
+    QStringList arguments;
+    const char* reason;
+};
+
+class ToolBadUsage : public testing::TestWithParam<BadUsage> {};
+
+TEST_P(ToolBadUsage, Exits64WithTheReasonOnStandardError) {
+    const ToolRun run = runTool(GetParam().arguments);
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(GetParam().reason)) << run.err.toStdString();
+}
+
+const QString port = QStringLiteral("--port=/dev/null");
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ToolBadUsage,
+    testing::Values(
+        BadUsage{"no_command", {}, "name a command"},
+        BadUsage{"unknown_command", {QStringLiteral("fetch")}, "unknown command fetch"},
+        BadUsage{"help_of_unknown", {QStringLiteral("help"), QStringLiteral("fetch")}, "fetch"},
+        BadUsage{"read_without_out", {QStringLiteral("read"), port}, "--out"},
+        BadUsage{"read_bad_address",
+                 {QStringLiteral("read"), port, QStringLiteral("--address=0"),
+                  QStringLiteral("--out=a.qv")},
+                 "\"0\""},
+        BadUsage{"read_bad_range",
+                 {QStringLiteral("read"), port, QStringLiteral("--address=9-7"),
+                  QStringLiteral("--out=a.qv")},
+                 "\"9-7\""},
+        BadUsage{"read_bad_kind",
+                 {QStringLiteral("read"), port, QStringLiteral("--kind=daly"),
+                  QStringLiteral("--out=a.qv")},
+                 "--kind daly"},
+        BadUsage{"read_bad_parity",
+                 {QStringLiteral("read"), port, QStringLiteral("--parity=high"),
+                  QStringLiteral("--out=a.qv")},
+                 "--parity high"},
+        BadUsage{
+            "read_bad_port",
+            {QStringLiteral("read"), QStringLiteral("--port=COM9"), QStringLiteral("--out=a.qv")},
+            "--port COM9"},
+        BadUsage{"read_unknown_option",
+                 {QStringLiteral("read"), port, QStringLiteral("--out=a.qv"),
+                  QStringLiteral("--speed=9600")},
+                 "unknown option --speed"},
+        BadUsage{
+            "read_stray_operand",
+            {QStringLiteral("read"), port, QStringLiteral("--out=a.qv"), QStringLiteral("b.qv")},
+            "unexpected argument b.qv"},
+        BadUsage{"export_without_file", {QStringLiteral("export")}, "FILE.qv"},
+        BadUsage{"export_two_files",
+                 {QStringLiteral("export"), QStringLiteral("a.qv"), QStringLiteral("b.qv")},
+                 "unexpected argument b.qv"},
+        BadUsage{"export_bad_list",
+                 {QStringLiteral("export"), QStringLiteral("a.qv"), QStringLiteral("--list=16")},
+                 "--list 16"},
+        BadUsage{"export_bad_format",
+                 {QStringLiteral("export"), QStringLiteral("a.qv"), QStringLiteral("--format=xls")},
+                 "--format xls"},
+        BadUsage{"export_sep_without_csv",
+                 {QStringLiteral("export"), QStringLiteral("a.qv"), QStringLiteral("--sep=,")},
+                 "--sep"},
+        BadUsage{"export_quote_as_sep",
+                 {QStringLiteral("export"), QStringLiteral("a.qv"), QStringLiteral("--format=csv"),
+                  QStringLiteral("--sep=\"")},
+                 "--sep"},
+        BadUsage{"export_all_csv_to_stdout",
+                 {QStringLiteral("export"), QStringLiteral("a.qv"), QStringLiteral("--format=csv"),
+                  QStringLiteral("--out=-")},
+                 "--list N"},
+        BadUsage{"settings_without_file", {QStringLiteral("settings")}, "FILE.qv"},
+        BadUsage{
+            "scan_from_after_to",
+            {QStringLiteral("scan"), port, QStringLiteral("--from=9"), QStringLiteral("--to=3")},
+            "--from 9"},
+        BadUsage{
+            "scan_bad_to", {QStringLiteral("scan"), port, QStringLiteral("--to=256")}, "--to 256"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ToolHelp : public testing::TestWithParam<const char*> {};
+
+TEST_P(ToolHelp, EveryCommandExplainsItselfOnStandardOutput) {
+    const QString command = QString::fromUtf8(GetParam());
+    for (const QStringList& arguments : {QStringList{command, QStringLiteral("--help")},
+                                         QStringList{QStringLiteral("help"), command}}) {
+        const ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.startsWith("Usage: zidave-cli " + command.toUtf8()))
+            << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ToolHelp,
+                         testing::Values("read", "export", "settings", "scan", "help"));
+
+TEST(ToolHelp, GeneralHelpNamesEveryCommand) {
+    const ToolRun run = runTool({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* command : {"read", "export", "settings", "scan"})
+        EXPECT_TRUE(run.out.contains(QByteArray("\n  ") + command)) << command;
+}
+
+} // namespace
