@@ -16,7 +16,7 @@ namespace {
 constexpr int ClientWidth = 320;
 constexpr int ClientHeight = 188;
 // The device row sits between the frame and the buttons, which move down by it.
-constexpr int DeviceRowHeight = 64;
+constexpr int DeviceRowHeight = 72;
 
 // Takes any typed whole number and brings it within the limits, so that 70000 becomes the
 // maximum instead of being refused at the fifth digit.
@@ -114,11 +114,11 @@ TPortSettings::TPortSettings(QWidget* parent) : QDialog(parent) {
     CSpinEdit1->setRange(50, 65535);
     CSpinEdit1->setValue(500);
 
-    Label7 = label(this, "Label7", QStringLiteral("Устройство:"), 16, 156, 60);
-    ComboBox6 = place(new QComboBox(this), "ComboBox6", 80, 152, 233, 21);
+    Label7 = label(this, "Label7", QStringLiteral("Устройство:"), 16, 156, 80);
+    ComboBox6 = place(new QComboBox(this), "ComboBox6", 100, 152, 213, 21);
     ComboBox6->setEditable(true);
     ComboBox6->setInsertPolicy(QComboBox::NoInsert);
-    Label8 = place(new QLabel(this), "Label8", 16, 178, 297, 30);
+    Label8 = place(new QLabel(this), "Label8", 16, 178, 297, 42);
     Label8->setWordWrap(true);
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -94,8 +94,8 @@ protected:
 
 TEST_F(PortSettings, ControlsHaveTheirNamesPlacesAndTexts) {
     EXPECT_EQ(Dialog.windowTitle(), QStringLiteral("Настройки порта"));
-    EXPECT_EQ(Dialog.minimumSize(), QSize(320, 252));
-    EXPECT_EQ(Dialog.maximumSize(), QSize(320, 252));
+    EXPECT_EQ(Dialog.minimumSize(), QSize(320, 260));
+    EXPECT_EQ(Dialog.maximumSize(), QSize(320, 260));
     const struct {
         const char* name;
         QWidget* member;
@@ -114,11 +114,11 @@ TEST_F(PortSettings, ControlsHaveTheirNamesPlacesAndTexts) {
         {"ComboBox5", Dialog.ComboBox5, {192, 80, 81, 21}},
         {"Label6", Dialog.Label6, {104, 115, 77, 13}},
         {"CSpinEdit1", Dialog.CSpinEdit1, {192, 112, 81, 22}},
-        {"Label7", Dialog.Label7, {16, 156, 60, 13}},
-        {"ComboBox6", Dialog.ComboBox6, {80, 152, 233, 21}},
-        {"Label8", Dialog.Label8, {16, 178, 297, 30}},
-        {"OKBtn", Dialog.OKBtn, {87, 220, 75, 25}},
-        {"CancelBtn", Dialog.CancelBtn, {167, 220, 75, 25}},
+        {"Label7", Dialog.Label7, {16, 156, 80, 13}},
+        {"ComboBox6", Dialog.ComboBox6, {100, 152, 213, 21}},
+        {"Label8", Dialog.Label8, {16, 178, 297, 42}},
+        {"OKBtn", Dialog.OKBtn, {87, 228, 75, 25}},
+        {"CancelBtn", Dialog.CancelBtn, {167, 228, 75, 25}},
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
