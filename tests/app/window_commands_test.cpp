@@ -1,0 +1,275 @@
+// The commands, the busy state and the end of a read.
+#include "ModalCloser.h"
+#include "SimLine.h"
+#include "WindowFixture.h"
+
+#include "data/DateTime.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class CommandTest : public WindowTest {
+protected:
+    void waitIdle(int timeoutMs = 10000) {
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Busy(), timeoutMs);
+        QTest::qWait(10);
+    }
+    void putRecord() { form->Store->Archive.Events[0] = {{encodeDate(QDate(2000, 1, 2)), 3, 10}}; }
+    QStringList disabledControls() const {
+        QStringList names;
+        for (QObject* control : std::initializer_list<QObject*>{
+                 form->ToolButton1, form->ToolButton2, form->ToolButton3, form->ToolButton4,
+                 form->ToolButton5, form->ToolButton6, form->ToolButton7, form->ToolButton8,
+                 form->ToolButton9, form->CSpinEdit1, form->glPageControl1})
+            if (!static_cast<QWidget*>(control)->isEnabled())
+                names << control->objectName();
+        for (QMenu* menu : {form->N1, form->N7, form->N9})
+            if (!menu->menuAction()->isEnabled())
+                names << menu->objectName();
+        if (!form->N13->isEnabled())
+            names << "N13";
+        return names;
+    }
+};
+
+TEST_F(CommandTest, NewEmptiesTheStoreAndShowsTheEmptyPage) {
+    putRecord();
+    form->Store->Settings.ArchivePeriod = 9;
+    form->RefreshPage();
+    ASSERT_EQ(form->StringGrid1->Cells(1, 1), "Выход за допуск");
+    form->ToolButton1Click(form->ToolButton1);
+    EXPECT_EQ(form->StringGrid1->RowCount(), 2);
+    EXPECT_EQ(form->StringGrid1->Cells(1, 1), "");
+    EXPECT_EQ(form->Store->Settings, TSettingsBlock());
+    EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 Данные очищены.");
+}
+
+TEST_F(CommandTest, OpenLoadsAFileOrReportsIt) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.qv");
+    putRecord();
+    ASSERT_TRUE(form->Store->SaveToFile(good));
+    form->Store->Clear();
+
+    struct Case {
+        const char* name;
+        QString chosen;
+        int linesAdded;
+        QString line;
+        int image;
+        int rowsShown;
+    };
+    for (const Case& c :
+         {Case{"cancelled", "", 0, "", 0, 2},
+          Case{"missing", dir.filePath("none.qv"), 1, "Не могу открыть файл!!!", 1, 2},
+          Case{"good", good, 1, "Файл загружен.", 0, 2}}) {
+        SCOPED_TRACE(c.name);
+        form->Store->Clear();
+        form->RefreshPage();
+        form->StringGrid1->SetContents({"stale"}, {});
+        const int before = form->ForMessage->count();
+        form->ChooseOpenFile = [&] { return c.chosen; };
+        form->ToolButton2Click(form->ToolButton2);
+        EXPECT_EQ(form->ForMessage->count() - before, c.linesAdded);
+        if (c.linesAdded) {
+            EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 " + c.line);
+            EXPECT_EQ(newestImage(), c.image);
+            EXPECT_EQ(form->StringGrid1->Cells(0, 0), "Дата и время") << "page rebuilt";
+        } else {
+            EXPECT_EQ(form->StringGrid1->Cells(0, 0), "stale");
+        }
+    }
+    EXPECT_EQ(form->StringGrid1->Cells(0, 1), "02.01.2000");
+}
+
+TEST_F(CommandTest, SaveWritesTheFileOrReportsIt) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QString chosen;
+        int linesAdded;
+        QString line;
+        int image;
+    };
+    for (const Case& c :
+         {Case{"cancelled", "", 0, "", 0},
+          Case{"unwritable", "/dev/null/no.qv", 1, "Не могу сохранить в файл!!!", 1},
+          Case{"written", dir.filePath("out.qv"), 1, "Сохранено.", 0}}) {
+        SCOPED_TRACE(c.name);
+        form->StringGrid1->SetContents({"kept"}, {});
+        const int before = form->ForMessage->count();
+        form->ChooseSaveFile = [&] { return c.chosen; };
+        form->ToolButton3Click(form->ToolButton3);
+        EXPECT_EQ(form->ForMessage->count() - before, c.linesAdded);
+        if (c.linesAdded) {
+            EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 " + c.line);
+            EXPECT_EQ(newestImage(), c.image);
+        }
+        EXPECT_EQ(form->StringGrid1->Cells(0, 0), "kept") << "the page is not rebuilt";
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("out.qv")));
+}
+
+TEST_F(CommandTest, CommandsWithoutFunctionShowTheirBox) {
+    for (const auto& [button, text] :
+         {std::pair{form->ToolButton5, QStringLiteral("Ну и не сделал ну ладно")},
+          std::pair{form->ToolButton8, QStringLiteral("Смотри Натройки прогрммы")}}) {
+        ModalCloser closer;
+        button->click();
+        ASSERT_EQ(closer.boxes.size(), 1);
+        EXPECT_EQ(closer.boxes[0].text, text);
+    }
+}
+
+TEST_F(CommandTest, ResultCodesBecomeOneLine) {
+    struct Case {
+        uint8_t code;
+        QString line;
+        int image;
+    };
+    for (const Case& c :
+         {Case{1, "Не могу открыть порт!!!", 1}, Case{2, "Приняты не правильные данные!!!", 1},
+          Case{3, "Прием был прерван пользователем!!!", 1},
+          Case{7, "Не известный код ошибки!!!", 1}, Case{255, "Не известный код ошибки!!!", 1}}) {
+        SCOPED_TRACE(int(c.code));
+        form->Timer1->start();
+        form->Store->ErrorCode = c.code;
+        form->ReceiveDone(form->Store->Com.get());
+        EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 " + c.line);
+        EXPECT_EQ(newestImage(), c.image);
+        EXPECT_FALSE(form->Timer1->isActive());
+        EXPECT_TRUE(form->glProgress1->isHidden());
+        EXPECT_FALSE(form->ForMessage->isHidden());
+    }
+}
+
+TEST_F(CommandTest, SuccessLineCarriesTheDurationInTheLongTimeFormat) {
+    struct Case {
+        const char* name;
+        QLocale locale;
+        int seconds;
+        int ms;
+        QString duration;
+    };
+    const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
+    for (const Case& c :
+         {Case{"hour_without_zero", czech, 65, 0, "0:01:05"},
+          Case{"fraction_dropped", czech, 7, 600, "0:00:07"},
+          Case{"beyond_a_day", czech, 86400 + 3661, 0, "1:01:01"},
+          Case{"russian", QLocale(QLocale::Russian, QLocale::Russia), 65, 0, "00:01:05"}}) {
+        SCOPED_TRACE(c.name);
+        form->Locale = c.locale;
+        const QDateTime start = now;
+        form->StartTime = toTDateTime(start);
+        now = start.addSecs(c.seconds).addMSecs(c.ms);
+        form->Store->ErrorCode = 0;
+        form->ReceiveDone(form->Store->Com.get());
+        EXPECT_TRUE(
+            newestMessage().endsWith(" Данные приняты успешно. Время приема: " + c.duration))
+            << newestMessage().toStdString();
+        EXPECT_EQ(newestImage(), 0);
+        now = start;
+    }
+}
+
+TEST_F(CommandTest, DownloadCurrentReadsTheKindOfTheTabOnView) {
+    struct Case {
+        int tab;
+        uint8_t command;
+    };
+    for (const Case& c : {Case{4, 0xAC}, Case{3, 0xAE}, Case{0, 0xA0}}) {
+        SCOPED_TRACE(c.tab);
+        sim::Options options;
+        options.address = 7;
+        auto device = wireDevice(*form, options);
+        form->CSpinEdit1->setValue(7);
+        form->glPageControl1->setCurrentIndex(c.tab);
+        form->ToolButton6->click();
+        EXPECT_TRUE(newestMessage().endsWith(" Начат прием данных"));
+        EXPECT_TRUE(form->Timer1->isActive());
+        waitIdle();
+        const auto requests = device->requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0], (std::array<uint8_t, 2>{7, c.command}));
+        EXPECT_TRUE(newestMessage().contains("Данные приняты успешно"))
+            << newestMessage().toStdString();
+        EXPECT_FALSE(form->Timer1->isActive());
+    }
+}
+
+TEST_F(CommandTest, BusyLocksTheCommandsButNotAboutAddressAndTabs) {
+    showWindow();
+    sim::Options options;
+    options.fault = sim::Fault::Silent;
+    auto device = wireDevice(*form, options, 800);
+    form->ToolButton6->click();
+    EXPECT_EQ(disabledControls(), QStringList({"ToolButton1", "ToolButton2", "ToolButton3",
+                                               "ToolButton4", "ToolButton5", "ToolButton6",
+                                               "ToolButton7", "ToolButton9", "N1", "N7", "N9"}));
+    EXPECT_FALSE(form->glProgress1->isHidden());
+    EXPECT_TRUE(form->ForMessage->isHidden());
+    EXPECT_EQ(form->glProgress1->CaptionText(), "progress...[0%]");
+
+    ModalCloser closer;
+    form->ToolButton8->click();
+    ASSERT_EQ(closer.boxes.size(), 1);
+    form->CSpinEdit1->setValue(9);
+    form->glPageControl1->setCurrentIndex(2);
+    EXPECT_EQ(form->glPageControl1->currentIndex(), 2);
+
+    form->close();
+    EXPECT_TRUE(form->isVisible()) << "close refused while reading";
+    waitIdle();
+    EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 Приняты не правильные данные!!!");
+    EXPECT_TRUE(disabledControls().isEmpty());
+    EXPECT_TRUE(form->glProgress1->isHidden());
+    EXPECT_FALSE(form->ForMessage->isHidden());
+}
+
+TEST_F(CommandTest, EscapeOrAClickOnTheProgressBarCancelsTheRead) {
+    showWindow();
+    for (const char* how : {"escape", "click"}) {
+        SCOPED_TRACE(how);
+        sim::Options options;
+        options.fault = sim::Fault::Silent;
+        auto device = wireDevice(*form, options, 20000);
+        form->ToolButton6->click();
+        QTRY_VERIFY(form->Store->Com->Handle);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (std::string(how) == "escape")
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(form->glProgress1, Qt::LeftButton);
+        waitIdle(5000);
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        EXPECT_EQ(form->Store->ErrorCode, TComDriver::ResultAborted);
+        EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 Прием был прерван пользователем!!!");
+    }
+}
+
+TEST_F(CommandTest, WholeReadStaysBusyWhileAProbaBoxIsOpen) {
+    showWindow();
+    auto device = wireDevice(*form, sim::Options{});
+    ModalCloser closer;
+    QStringList disabledWhileBoxOpen;
+    bool closedWhileBoxOpen = true;
+    closer.beforeClose = [&] {
+        if (!closer.boxes.isEmpty() && closer.boxes.size() == 1) {
+            form->Timer1Timer(form->Timer1);
+            disabledWhileBoxOpen = disabledControls();
+            form->close();
+            closedWhileBoxOpen = !form->isVisible();
+        }
+    };
+    form->ToolButton7->click();
+    waitIdle(20000);
+    ASSERT_EQ(closer.boxes.size(), 5);
+    EXPECT_FALSE(closedWhileBoxOpen);
+    EXPECT_TRUE(disabledWhileBoxOpen.contains("ToolButton1"));
+    EXPECT_TRUE(disabledWhileBoxOpen.contains("N9"));
+    EXPECT_FALSE(form->Store->Com->Handle);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The window after start-up, its wiring, the message box and the resize rule.
+#include "ModalCloser.h"
+#include "WindowFixture.h"
+
+namespace {
+
+TEST_F(WindowTest, StartsWithOneInformationLineAndIdle) {
+    ASSERT_EQ(form->ForMessage->count(), 1);
+    EXPECT_TRUE(newestMessage().endsWith(QStringLiteral(" Программа загружена.")));
+    EXPECT_EQ(newestImage(), 0);
+    EXPECT_EQ(form->windowTitle(), "RO Zidave");
+    EXPECT_EQ(form->glPageControl1->currentIndex(), 0);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->CSpinEdit1->value(), 1);
+    EXPECT_TRUE(form->glProgress1->isHidden());
+    EXPECT_FALSE(form->ForMessage->isHidden());
+}
+
+TEST_F(WindowTest, SheetsAndGridsCarryTheirListIndex) {
+    for (int i = 0; i < ListCount; ++i) {
+        SCOPED_TRACE(i);
+        auto* sheet = form->findChild<TTabSheet*>(QStringLiteral("TabSheet%1").arg(i + 6));
+        auto* grid = form->findChild<TStringGrid*>(QStringLiteral("StringGrid%1").arg(i + 1));
+        ASSERT_TRUE(sheet && grid);
+        EXPECT_EQ(form->Sheets[i], sheet);
+        EXPECT_EQ(form->Grids[i], grid);
+        EXPECT_EQ(sheet->Tag, i);
+        EXPECT_EQ(grid->Tag, i);
+        EXPECT_EQ(grid->DefaultRowHeight(), 18);
+        EXPECT_EQ(grid->ColCount(), i < 12 ? 3 : 5);
+        EXPECT_TRUE(sheet->isAncestorOf(grid));
+    }
+    EXPECT_EQ(form->TabSheet14->Tag, 8);
+    EXPECT_EQ(form->StringGrid9->Tag, 8);
+    EXPECT_EQ(form->TabSheet21->Tag, 15);
+    EXPECT_EQ(form->StringGrid16->Tag, 15);
+    EXPECT_EQ(form->Pages[2], form->glPageControl4);
+}
+
+TEST_F(WindowTest, MissingControlIsReportedAndTheWindowDoesNotRun) {
+    delete form->StringGrid5;
+    ModalCloser closer;
+    form->FormCreate(form.get());
+    ASSERT_EQ(closer.boxes.size(), 1);
+    EXPECT_EQ(closer.boxes[0].text, "Can't Find Control");
+    EXPECT_TRUE(form->ControlMissing);
+}
+
+TEST_F(WindowTest, MenuItemAndToolButtonRunTheSameCommand) {
+    struct Outcome {
+        QStringList lines;
+        QStringList boxes;
+    };
+    const auto run = [this](const std::function<void()>& trigger) {
+        const int before = form->ForMessage->count();
+        ModalCloser closer;
+        trigger();
+        QTest::qWait(30);
+        Outcome outcome;
+        for (int i = before; i < form->ForMessage->count(); ++i)
+            outcome.lines << messageText(i);
+        for (const ShownBox& box : closer.boxes)
+            outcome.boxes << box.text;
+        return outcome;
+    };
+    form->ChooseSaveFile = [] { return QString(); };
+    struct Pair {
+        QToolButton* button;
+        QAction* item;
+        bool visible; // leaves a line or a box
+    };
+    for (const Pair& p :
+         {Pair{form->ToolButton1, form->N2, true}, Pair{form->ToolButton3, form->N4, false},
+          Pair{form->ToolButton5, form->N8, true}, Pair{form->ToolButton8, form->N13, true}}) {
+        SCOPED_TRACE(p.button->objectName().toStdString());
+        const Outcome fromButton = run([&] { p.button->click(); });
+        const Outcome fromItem = run([&] { p.item->trigger(); });
+        EXPECT_EQ(fromItem.lines, fromButton.lines);
+        EXPECT_EQ(fromItem.boxes, fromButton.boxes);
+        EXPECT_EQ(fromButton.lines.size() + fromButton.boxes.size() > 0, p.visible);
+    }
+}
+
+TEST_F(WindowTest, MessageLinesHaveStampImageAndIndent) {
+    form->AddMessage("ok", false);
+    EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 ok");
+    EXPECT_EQ(newestImage(), 0);
+    EXPECT_EQ(form->ForMessage->itemData(1, TMainForm::IndentRole).toInt(), 0);
+
+    form->AddMessage("bad", true);
+    EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 bad");
+    EXPECT_EQ(newestImage(), 1);
+    EXPECT_EQ(form->ForMessage->itemData(2, TMainForm::IndentRole).toInt(), 1);
+    EXPECT_FALSE(form->ForMessage->itemIcon(2).isNull());
+    EXPECT_EQ(form->ForMessage->currentIndex(), 2);
+}
+
+TEST_F(WindowTest, StampIsTheDateAloneInTheFirstSecondAfterMidnight) {
+    now = QDateTime(QDate(2000, 12, 25), QTime(0, 0, 0, 999));
+    form->AddMessage("a", false);
+    EXPECT_EQ(newestMessage(), "25.12.2000 a");
+    now = QDateTime(QDate(2000, 12, 25), QTime(0, 0, 1));
+    form->AddMessage("b", false);
+    EXPECT_EQ(newestMessage(), "25.12.2000 00:00:01 b");
+}
+
+TEST_F(WindowTest, KeepsTheFifteenNewestLinesAndSelectsTheNewest) {
+    for (int i = 2; i <= 15; ++i)
+        form->AddMessage(QStringLiteral("line %1").arg(i), false);
+    ASSERT_EQ(form->ForMessage->count(), 15);
+    EXPECT_TRUE(messageText(0).endsWith("Программа загружена."));
+
+    form->ForMessage->setCurrentIndex(3);
+    form->AddMessage("line 16", true);
+    ASSERT_EQ(form->ForMessage->count(), 15);
+    EXPECT_TRUE(messageText(0).endsWith(" line 2"));
+    EXPECT_TRUE(messageText(14).endsWith(" line 16"));
+    EXPECT_EQ(form->ForMessage->currentIndex(), 14);
+}
+
+TEST_F(WindowTest, FocusOnTheMessageBoxMovesToTheNewButton) {
+    showWindow();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->CSpinEdit1->setFocus();
+    form->AddMessage("elsewhere", false);
+    EXPECT_TRUE(form->CSpinEdit1->hasFocus());
+
+    form->ForMessage->setFocus();
+    ASSERT_TRUE(form->ForMessage->hasFocus());
+    form->AddMessage("on the box", false);
+    EXPECT_TRUE(form->ToolButton1->hasFocus());
+}
+
+int expectedWidth(const TStringGrid* grid) {
+    return (grid->ClientWidth() - grid->ColCount()) / grid->ColCount();
+}
+
+TEST_F(WindowTest, ResizeRefitsEveryGridShownOrNot) {
+    showWindow();
+    for (int outerTab : {0, 4}) {
+        SCOPED_TRACE(outerTab);
+        form->glPageControl1->setCurrentIndex(outerTab);
+        for (const QSize size : {QSize(800, 600), QSize(599, 476)}) {
+            std::array<int, ListCount> before{};
+            for (int i = 0; i < ListCount; ++i)
+                before[i] = form->Grids[i]->DefaultColWidth();
+            form->resize(size);
+            QTest::qWait(20);
+            const int panel = form->PanelForMessage->contentsRect().width();
+            EXPECT_EQ(form->ForMessage->width(), panel);
+            EXPECT_EQ(form->glProgress1->width(), panel);
+            for (int i = 0; i < ListCount; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_NE(form->Grids[i]->DefaultColWidth(), before[i]);
+                EXPECT_EQ(form->Grids[i]->DefaultColWidth(), expectedWidth(form->Grids[i]));
+            }
+        }
+    }
+    // A hidden grid gets the width it has once it is on view.
+    form->glPageControl1->setCurrentIndex(3);
+    const int hiddenWidth = form->StringGrid15->DefaultColWidth();
+    form->glPageControl5->setCurrentIndex(2);
+    QTest::qWait(20);
+    EXPECT_EQ(form->StringGrid15->ClientWidth(), form->StringGrid13->ClientWidth());
+    EXPECT_EQ(form->StringGrid15->DefaultColWidth(), hiddenWidth);
+}
+
+TEST_F(WindowTest, ProgressBarCoversTheMessageBox) {
+    showWindow();
+    EXPECT_EQ(form->glProgress1->geometry(), form->ForMessage->geometry());
+    EXPECT_EQ(form->glProgress1->parentWidget(), form->PanelForMessage);
+}
+
+TEST_F(WindowTest, FitColumnsSharesTheClientWidthLessTheGridLines) {
+    for (const auto& [cols, width] : {std::pair{3, 190}, std::pair{5, 114}}) {
+        TStringGrid grid(cols, 2);
+        grid.show();
+        grid.resize(575 + 2 * grid.frameWidth(), 300);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        ASSERT_EQ(grid.ClientWidth(), 575);
+        form->FitColumns(&grid);
+        EXPECT_EQ(grid.DefaultColWidth(), width);
+        for (int col = 0; col < cols; ++col)
+            EXPECT_EQ(grid.columnWidth(col), width);
+    }
+}
+
+} // namespace
