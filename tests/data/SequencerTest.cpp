@@ -1,0 +1,333 @@
+// The download sequencer end to end: the store, its driver and the simulator on a
+// pseudo-terminal.
+#include "EventLoop.h"
+#include "StoreFixture.h"
+
+#include "data/DateTime.h"
+#include "data/QV.h"
+#include "sim/SimDevice.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Request = std::array<uint8_t, 2>;
+constexpr uint8_t DeviceAddress = 7;
+
+// What the store should hold after reading the simulator's data, built from the scenario's
+// own terms rather than from its reply bytes.
+TIntArch eventRecord(const sim::Event& e) {
+    return {encodeDateTime(QDate(2000, e.month, e.day), QTime(e.hour, e.minute, e.second)), e.event,
+            e.value};
+}
+
+std::array<std::vector<TIntArch>, 4> expectedEvents(const sim::ScenarioData& data, int kind) {
+    std::array<std::vector<TIntArch>, 4> lists;
+    for (const sim::Event& e : data.events[kind]) {
+        if (e.channel >= 1 && e.channel <= 4) {
+            lists[e.channel - 1].push_back(eventRecord(e));
+        } else {
+            for (auto& list : lists)
+                list.push_back(eventRecord(e));
+        }
+    }
+    return lists;
+}
+
+double fraction(int h, int m, int s) {
+    return (h * 3600 + m * 60 + s) / 86400.0;
+}
+
+std::vector<TExtArch> expectedDaily(const sim::ScenarioData& data, int channel) {
+    std::vector<TExtArch> list;
+    for (const sim::DailyEntry& e : data.daily[channel])
+        list.push_back({encodeDate(QDate(2000 + e.year, e.month, e.day)),
+                        fraction(e.minHour, e.minMinute, e.minSecond), e.minValue,
+                        fraction(e.maxHour, e.maxMinute, e.maxSecond), e.maxValue});
+    return list;
+}
+
+TSettingsBlock expectedSettings(const sim::Settings& s) {
+    return {s.lowSetpoint,   s.highSetpoint, s.archivePeriod,
+            s.deviceAddress, s.coefficient,  s.zeroLevel};
+}
+
+auto key(const TIntArch& r) {
+    return std::tuple(r.DateTime, r.Event, r.Value);
+}
+
+auto key(const TExtArch& r) {
+    return std::tuple(r.Date, r.MinTime, r.MinValue, r.MaxTime, r.MaxValue);
+}
+
+// Equal records may stand in any order among themselves: the list must be newest first and
+// hold exactly the expected records.
+template <typename Record>
+void expectNewestFirstHolding(std::vector<Record> actual, std::vector<Record> expected) {
+    EXPECT_TRUE(std::is_sorted(actual.begin(), actual.end(), [](const Record& a, const Record& b) {
+        return CompareNewestFirst(a, b) < 0;
+    }));
+    const auto byContent = [](const Record& a, const Record& b) { return key(a) < key(b); };
+    std::sort(actual.begin(), actual.end(), byContent);
+    std::sort(expected.begin(), expected.end(), byContent);
+    EXPECT_EQ(actual, expected);
+}
+
+class Sequencer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::Options options;
+        options.address = DeviceAddress;
+        device = std::make_unique<sim::Device>(options);
+        std::string error;
+        ASSERT_TRUE(device->start(error)) << error;
+        store.Com->SetPortMapping(0, QString::fromStdString(device->slavePath()));
+        store.Com->WaitTime = 100;
+        store.OnDone = [this](TComDriver* sender) {
+            doneCalls.push_back({sender, store.Reading(), store.ErrorCode, kindsShown.size()});
+        };
+        store.OnBlockDecoded = [this](uint8_t kind) {
+            kindsShown.push_back(kind);
+            readingInHook.push_back(store.Reading());
+            requestsAtHook.push_back(device->requests().size());
+            if (duringBox)
+                duringBox();
+        };
+    }
+
+    bool waitForDone(std::size_t calls = 1) {
+        return spinUntil([&] { return doneCalls.size() >= calls; }, 10s);
+    }
+
+    sim::ScenarioData demoData() const {
+        sim::ScenarioData data = sim::scenarioData(sim::Scenario::Demo);
+        data.settings.deviceAddress = DeviceAddress;
+        return data;
+    }
+
+    void expectKindMatchesDemo(int kind) {
+        const sim::ScenarioData data = demoData();
+        if (kind == rkSettings) {
+            EXPECT_EQ(store.Settings, expectedSettings(data.settings));
+        } else if (kind == rkDaily) {
+            for (int c = 0; c < 4; ++c)
+                expectNewestFirstHolding(store.Archive.Daily[c], expectedDaily(data, c));
+        } else {
+            const auto lists = expectedEvents(data, kind);
+            for (int c = 0; c < 4; ++c)
+                expectNewestFirstHolding(store.Archive.Events[ListIndex(kind, c)], lists[c]);
+        }
+    }
+
+    struct DoneCall {
+        TComDriver* sender;
+        bool reading;
+        uint8_t errorCode;
+        std::size_t boxesBefore;
+    };
+
+    std::unique_ptr<sim::Device> device;
+    TQV store;
+    std::vector<DoneCall> doneCalls;
+    std::vector<uint8_t> kindsShown;
+    std::vector<bool> readingInHook;
+    std::vector<std::size_t> requestsAtHook;
+    std::function<void()> duringBox;
+};
+
+TEST_F(Sequencer, WholeDeviceReadAsksForEveryBlockInTurn) {
+    ASSERT_TRUE(store.ReadEverything(DeviceAddress));
+    EXPECT_TRUE(store.Reading());
+    ASSERT_TRUE(waitForDone());
+
+    EXPECT_EQ(device->requests(),
+              (std::vector<Request>{{7, 0xAC}, {7, 0xAE}, {7, 0xA8}, {7, 0xA4}, {7, 0xA0}}));
+    EXPECT_EQ(kindsShown, (std::vector<uint8_t>{4, 3, 2, 1, 0}));
+    // Each block is asked for only after the one before was decoded and shown.
+    EXPECT_EQ(requestsAtHook, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(readingInHook, std::vector<bool>(5, true));
+    ASSERT_EQ(doneCalls.size(), 1u);
+    EXPECT_EQ(doneCalls[0].sender, store.Com.get());
+    EXPECT_FALSE(doneCalls[0].reading);
+    EXPECT_EQ(doneCalls[0].errorCode, 0);
+    EXPECT_EQ(doneCalls[0].boxesBefore, 5u);
+    for (int kind = 0; kind <= rkSettings; ++kind)
+        expectKindMatchesDemo(kind);
+
+    spinUntil([] { return false; }, 200ms);
+    EXPECT_EQ(doneCalls.size(), 1u);
+    EXPECT_EQ(device->requests().size(), 5u);
+}
+
+struct OneKindCase {
+    uint8_t kind;
+    uint8_t command;
+};
+
+class SequencerOneKind : public Sequencer, public ::testing::WithParamInterface<OneKindCase> {};
+
+TEST_P(SequencerOneKind, ReadOneSendsItsCommandAndDecodesOnlyThatKind) {
+    const OneKindCase c = GetParam();
+    teststore::fill(store.Archive, 1);
+    const TArchive before = store.Archive;
+
+    ASSERT_TRUE(store.ReadOne(DeviceAddress, c.kind));
+    ASSERT_TRUE(waitForDone());
+
+    EXPECT_EQ(device->requests(), (std::vector<Request>{{DeviceAddress, c.command}}));
+    EXPECT_TRUE(kindsShown.empty());
+    ASSERT_EQ(doneCalls.size(), 1u);
+    EXPECT_EQ(doneCalls[0].errorCode, 0);
+    EXPECT_FALSE(store.Reading());
+    expectKindMatchesDemo(c.kind);
+    for (int i = 0; i < ListCount; ++i) {
+        if (i / 4 == c.kind)
+            continue;
+        if (IsDailyList(i))
+            EXPECT_EQ(store.Archive.Daily[i - 12], before.Daily[i - 12]) << i;
+        else
+            EXPECT_EQ(store.Archive.Events[i], before.Events[i]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SequencerOneKind,
+                         ::testing::Values(OneKindCase{0, 0xA0}, OneKindCase{1, 0xA4},
+                                           OneKindCase{2, 0xA8}, OneKindCase{3, 0xAE},
+                                           OneKindCase{4, 0xAC}));
+
+TEST_F(Sequencer, PortThatCannotBeOpenedEndsAfterTheFirstBlock) {
+    store.Com->SetPortMapping(0, QStringLiteral("/dev/null/no-such-port"));
+    store.Settings = teststore::unusualSettings();
+    ASSERT_TRUE(store.ReadEverything(DeviceAddress));
+    ASSERT_TRUE(waitForDone());
+    spinUntil([] { return false; }, 300ms);
+
+    EXPECT_EQ(kindsShown, (std::vector<uint8_t>{4}));
+    ASSERT_EQ(doneCalls.size(), 1u);
+    EXPECT_EQ(doneCalls[0].errorCode, TComDriver::ResultPortError);
+    EXPECT_EQ(store.ErrorCode, TComDriver::ResultPortError);
+    EXPECT_EQ(store.Settings, teststore::unusualSettings());
+    EXPECT_TRUE(device->requests().empty());
+}
+
+TEST_F(Sequencer, KindAboveFourIsRefusedAndChangesNothing) {
+    store.ReadAll = 1;
+    store.Address = 3;
+    store.Kind = 2;
+    int marker = 0;
+    store.Com->OnComplete = [&marker](TComDriver*) { ++marker; };
+
+    EXPECT_FALSE(store.ReadOne(1, 5));
+
+    EXPECT_FALSE(store.Reading());
+    EXPECT_EQ(store.ReadAll, 1);
+    EXPECT_EQ(store.Address, 3);
+    EXPECT_EQ(store.Kind, 2);
+    store.Com->OnComplete(nullptr);
+    EXPECT_EQ(marker, 1);
+    spinUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(device->requests().empty());
+    EXPECT_TRUE(doneCalls.empty());
+}
+
+TEST_F(Sequencer, ReadWithoutHandlersEndsSilently) {
+    store.OnDone = nullptr;
+    store.OnBlockDecoded = nullptr;
+    ASSERT_TRUE(store.ReadEverything(DeviceAddress));
+    ASSERT_TRUE(spinUntil([&] { return !store.Reading(); }, 10s));
+    EXPECT_EQ(device->requests().size(), 5u);
+    EXPECT_EQ(store.ErrorCode, 0);
+    for (int kind = 0; kind <= rkSettings; ++kind)
+        expectKindMatchesDemo(kind);
+}
+
+TEST_F(Sequencer, StoreRefusesChangesWhileAReadRuns) {
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("before.qv"));
+    ASSERT_TRUE(store.SaveToFile(saved));
+    const QString refused = dir.filePath(QStringLiteral("refused.qv"));
+    teststore::fill(store.Archive, 1);
+
+    int checks = 0;
+    // Both while a block is in transfer and while the box of a decoded block is open.
+    const auto expectRefusals = [&] {
+        ++checks;
+        const TArchive archive = store.Archive;
+        const TSettingsBlock settings = store.Settings;
+        EXPECT_FALSE(store.ReadOne(DeviceAddress, rkDips));
+        EXPECT_FALSE(store.ReadEverything(DeviceAddress));
+        store.Clear();
+        EXPECT_FALSE(store.SaveToFile(refused));
+        EXPECT_FALSE(store.LoadFromFile(saved));
+        EXPECT_EQ(store.Archive, archive);
+        EXPECT_EQ(store.Settings, settings);
+        EXPECT_FALSE(QFileInfo::exists(refused));
+    };
+    duringBox = expectRefusals;
+
+    ASSERT_TRUE(store.ReadEverything(DeviceAddress));
+    expectRefusals();
+    ASSERT_TRUE(waitForDone());
+    EXPECT_EQ(checks, 6);
+    EXPECT_EQ(device->requests().size(), 5u);
+    EXPECT_EQ(doneCalls.size(), 1u);
+
+    EXPECT_TRUE(store.SaveToFile(refused));
+    store.Clear();
+    EXPECT_EQ(store.Archive.Count(0), 0u);
+}
+
+TEST_F(Sequencer, CompletionHandlerMayStartTheNextRead) {
+    store.OnDone = [this](TComDriver*) {
+        doneCalls.push_back({nullptr, store.Reading(), store.ErrorCode, 0});
+        if (doneCalls.size() == 1) {
+            EXPECT_TRUE(store.ReadOne(DeviceAddress, rkDaily));
+        }
+    };
+    ASSERT_TRUE(store.ReadOne(DeviceAddress, rkSettings));
+    ASSERT_TRUE(waitForDone(2));
+    EXPECT_EQ(device->requests(), (std::vector<Request>{{7, 0xAC}, {7, 0xAE}}));
+    EXPECT_EQ(doneCalls[1].errorCode, 0);
+    expectKindMatchesDemo(rkDaily);
+}
+
+struct ProgressCase {
+    const char* name;
+    uint8_t readAll;
+    uint8_t kind;
+    uint16_t received;
+    int percent;
+};
+
+class SequencerProgress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(SequencerProgress, IsTheShareOfTheReadReceived) {
+    const ProgressCase& c = GetParam();
+    TQV store;
+    store.ReadAll = c.readAll;
+    store.Kind = c.kind;
+    store.Com->Received = c.received;
+    EXPECT_EQ(store.Progress(), c.percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SequencerProgress,
+                         ::testing::Values(ProgressCase{"OneBlockJustBelowHalf", 0, 1, 16383, 49},
+                                           ProgressCase{"OneBlockComplete", 0, 3, 32768, 100},
+                                           ProgressCase{"OneBlockWithEcho", 0, 0, 32770, 100},
+                                           ProgressCase{"OneBlockNothingYet", 0, 4, 0, 0},
+                                           ProgressCase{"WholeDeviceStart", 1, 4, 0, 0},
+                                           ProgressCase{"WholeDeviceSettingsDone", 1, 4, 32768, 20},
+                                           ProgressCase{"WholeDeviceDailyStart", 1, 3, 0, 20},
+                                           ProgressCase{"WholeDeviceHalfway", 1, 2, 16384, 50},
+                                           ProgressCase{"WholeDeviceLastBlockWithEcho", 1, 0, 32770,
+                                                        100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
