@@ -7,7 +7,7 @@ JOBS=$(nproc)
 
 # Debian packages the build, the tests, the demo and the screenshot need.
 PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev
-    libbenchmark-dev qt6-base-dev qt6-serialport-dev libgl-dev xvfb xauth locales
+    libbenchmark-dev qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev xvfb xauth locales
     fonts-dejavu-core)
 
 deps() {
@@ -100,6 +100,44 @@ cmd_test() {
     echo "All tests passed."
 }
 
+# The simulator on a pseudo-terminal and the window with COM1 wired to it; the simulator stops
+# when the window closes.
+cmd_demo() {
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "No display: run it under a virtual one, e.g. xvfb-run ./zidave.sh demo," >&2
+        echo "or with a desktop session (DISPLAY or WAYLAND_DISPLAY set)." >&2
+        exit 1
+    fi
+    deps
+    build
+    local out sim_pid
+    out=$(mktemp)
+    build/sim/zidave-sim --scenario demo >"$out" &
+    sim_pid=$!
+    trap 'kill "$sim_pid" 2>/dev/null; rm -f "$out"' EXIT
+    for _ in $(seq 50); do
+        [ -s "$out" ] && break
+        sleep 0.1
+    done
+    local port
+    port=$(head -n 1 "$out")
+    if [ -z "$port" ]; then
+        echo "The simulator did not start." >&2
+        exit 1
+    fi
+    echo "Simulated device on $port (COM1)."
+    ZIDAVE_COM1="$port" build/app/ro-zidave
+}
+
+# screenshot FILE: the window with the demo device's data, under Xvfb.
+cmd_screenshot() {
+    local file=$1
+    deps
+    build
+    LC_ALL=ru_RU.UTF-8 xvfb-run -a -s "-screen 0 1024x768x24" build/tests/app/zidave-screenshot "$file"
+    echo "Wrote $file"
+}
+
 usage() {
     cat <<USAGE
 Usage: ./zidave.sh COMMAND
@@ -107,6 +145,8 @@ Usage: ./zidave.sh COMMAND
   build             build the program, the tools and the tests into build/
   test              deps, build, then every test: plain, ASan+UBSan, TSan, fuzz smoke runs
   fuzz SECONDS      run every fuzz target for SECONDS each (after test or build-asan)
+  demo              deps, build, then the window against the simulated device
+  screenshot FILE   deps, build, then a PNG of the window with the demo data (Xvfb)
   help              this text
 USAGE
 }
@@ -120,6 +160,8 @@ fuzz)
     build_asan
     fuzz_run "${2:?seconds}"
     ;;
+demo) cmd_demo ;;
+screenshot) cmd_screenshot "${2:?file}" ;;
 help | -h | --help) usage ;;
 *)
     usage >&2

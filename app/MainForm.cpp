@@ -120,7 +120,8 @@ void TMainForm::createToolBar() {
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont bold = Label1->font();
     bold.setBold(true);
-    bold.setPixelSize(16);
+    // 16 pixels as designed clips the colon in the fonts of a Linux desktop.
+    bold.setPixelSize(14);
     Label1->setFont(bold);
     Label1->setFixedSize(59, 22);
     ToolBar1->addWidget(Label1);
