@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +154,42 @@ INSTANTIATE_TEST_SUITE_P(
                         "/dev/zidave-no-such-tty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ToolRead, AFileThatCannotBeWrittenExits73) {
+    const auto device = startDevice({});
+    const ToolRun run =
+        runTool({QStringLiteral("read"), QStringLiteral("--port"), slaveOf(*device),
+                 QStringLiteral("--kind=settings"), QStringLiteral("--out=/dev/null/a.qv")});
+    EXPECT_EQ(run.exitCode, 73);
+    EXPECT_TRUE(run.err.contains("cannot write /dev/null/a.qv")) << run.err.toStdString();
+}
+
+TEST(ToolRead, APortThisUserMayNotOpenNamesItsGroupAndTheFix) {
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    const group* dialout = ::getgrnam("dialout");
+    if (::geteuid() != 0 || runuser.isEmpty() || dialout == nullptr)
+        GTEST_SKIP() << "needs root, runuser and the group dialout to run the tool as nobody";
+    const auto device = startDevice({});
+    const QByteArray slave = QByteArray(device->slavePath().c_str());
+    ASSERT_EQ(::chown(slave.constData(), 0, dialout->gr_gid), 0);
+    ASSERT_EQ(::chmod(slave.constData(), 0660), 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::WriteOther | QFile::ExeOther));
+    const QString config = dir.filePath(QStringLiteral("Config.ini"));
+    writeFile(config, {});
+    const ToolRun run = runTool(
+        {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), toolPath(),
+         QStringLiteral("read"), QStringLiteral("--config"), config, QStringLiteral("--port"),
+         QString::fromUtf8(slave), QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))},
+        QString(), runuser);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("cannot open the port " + slave)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("group \"dialout\"")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("sudo usermod -aG dialout $USER")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.qv"))));
+}
+
 TEST(ToolRead, AListOfDevicesGoesOnAfterOneFails) {
     sim::Options options;
     options.address = 3;
@@ -175,25 +215,20 @@ TEST(ToolRead, CtrlCAbortsTheReadAndExits3) {
     const auto device = startDevice(options);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("slow.qv"));
-    QProcess process;
-    process.setProcessEnvironment(toolEnvironment());
-    process.setReadChannel(QProcess::StandardError);
-    process.start(toolPath(), {QStringLiteral("read"), QStringLiteral("--port"), slaveOf(*device),
-                               QStringLiteral("--out"), out});
-    QByteArray err;
+    ToolChild child(toolPath(),
+                    {QStringLiteral("read"), QStringLiteral("--port"), slaveOf(*device),
+                     QStringLiteral("--out"), out},
+                    toolEnvironment());
     // The first progress line shows that the read, and with it the Ctrl-C watch, is running.
-    while (!err.contains("%\n") && process.waitForReadyRead(5000))
-        err += process.readAllStandardError();
-    ASSERT_TRUE(err.contains("%\n")) << err.toStdString();
+    ASSERT_TRUE(child.waitForError("%\n", 10000)) << child.run().err.toStdString();
     QElapsedTimer clock;
     clock.start();
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ::kill(child.pid(), SIGINT);
+    ASSERT_TRUE(child.wait(10000));
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 3);
-    err += process.readAllStandardError();
-    EXPECT_TRUE(err.contains("aborted")) << err.toStdString();
+    EXPECT_FALSE(child.run().crashed);
+    EXPECT_EQ(child.run().exitCode, 3);
+    EXPECT_TRUE(child.run().err.contains("aborted")) << child.run().err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 }
 
@@ -220,36 +255,38 @@ TEST_P(ToolConfig, PortDefaultsComeFromConfigIniAndOptionsWin) {
     EXPECT_TRUE(run.err.contains(GetParam().reason)) << run.err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ToolConfig,
-    testing::Values(ConfigCase{"mapped_port", "PortNomber=2\r\nCOM3=PORT\r\n", {}, 0, "on COM3 ("},
-                    ConfigCase{"timeout_from_file",
-                               "COM1=PORT\r\nWaitTime=170\r\n",
-                               {QStringLiteral("--address=9")},
-                               2,
-                               "within 170 ms"},
-                    ConfigCase{"timeout_option_wins",
-                               "COM1=PORT\r\nWaitTime=170\r\n",
-                               {QStringLiteral("--address=9"), QStringLiteral("--wait-ms=60")},
-                               2,
-                               "within 60 ms"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, ToolConfig,
+                         testing::Values(ConfigCase{"mapped_port",
+                                                    "PortNomber=2\r\nCOM3=PORT\r\n",
+                                                    {QStringLiteral("--kind=settings")},
+                                                    0,
+                                                    "on COM3 ("},
+                                         ConfigCase{"timeout_from_file",
+                                                    "COM1=PORT\r\nWaitTime=170\r\n",
+                                                    {QStringLiteral("--address=9")},
+                                                    2,
+                                                    "within 170 ms"},
+                                         ConfigCase{"timeout_option_wins",
+                                                    "COM1=PORT\r\nWaitTime=170\r\n",
+                                                    {QStringLiteral("--address=9"),
+                                                     QStringLiteral("--wait-ms=60")},
+                                                    2,
+                                                    "within 60 ms"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToolConfig, DevicePathOptionWinsOverConfigIniAndEnvironment) {
     const auto device = startDevice({});
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("Config.ini"));
     writeFile(config, "COM1=/dev/zidave-no-such-tty\r\n");
-    QProcess process;
     QProcessEnvironment environment = toolEnvironment();
     environment.insert(QStringLiteral("ZIDAVE_COM1"), QStringLiteral("/dev/zidave-no-such-tty"));
-    process.setProcessEnvironment(environment);
-    process.start(toolPath(),
-                  {QStringLiteral("read"), QStringLiteral("--config"), config,
-                   QStringLiteral("--port"), slaveOf(*device), QStringLiteral("--kind=settings"),
-                   QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const ToolRun run =
+        runTool({QStringLiteral("read"), QStringLiteral("--config"), config,
+                 QStringLiteral("--port"), slaveOf(*device), QStringLiteral("--kind=settings"),
+                 QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))},
+                environment);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
 TEST(ToolConfig, NamedConfigFileThatDoesNotExistIsAnError) {
@@ -271,7 +308,7 @@ TEST(ToolConfig, ConfigIniBesideTheToolIsItsDefault) {
               "PortNomber=1\r\nCOM2=" + QByteArray(device->slavePath().c_str()) + "\r\n");
     const ToolRun run = runTool({QStringLiteral("read"), QStringLiteral("--kind=settings"),
                                  QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))},
-                                {}, copy);
+                                QString(), copy);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("on COM2 (" + QByteArray(device->slavePath().c_str())))
         << run.err.toStdString();
