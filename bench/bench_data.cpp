@@ -21,19 +21,11 @@ uint8_t bcd(std::size_t v) {
 // 2048 all-channel slots, a minute apart: 8192 records.
 void putWorstReply(uint8_t* reply) {
     for (std::size_t j = 0; j < Slots; ++j) {
-        uint8_t* s = reply + 16 * j;
-        const std::size_t minutes = j;
-        const uint8_t slot[16] = {bcd(j % 60),
-                                  bcd(minutes % 60),
-                                  bcd(minutes / 60 % 24),
-                                  0,
-                                  bcd(1 + minutes / 1440),
-                                  0x03,
-                                  0x00,
-                                  0x03,
-                                  uint8_t(j >> 8),
-                                  uint8_t(j)};
-        std::memcpy(s, slot, sizeof slot);
+        // Second, minute, hour, unused, day, month, channel (0: all), event, value.
+        const uint8_t slot[] = {
+            0x00, bcd(j % 60), bcd(j / 60 % 24), 0,         bcd(1 + j / 1440), 0x03,
+            0x00, 0x03,        uint8_t(j >> 8),  uint8_t(j)};
+        std::memcpy(reply + 16 * j, slot, sizeof slot);
     }
 }
 
