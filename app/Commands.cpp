@@ -3,6 +3,7 @@
 
 #include "data/CellText.h"
 #include "data/DateTime.h"
+#include "serial/PortSettings.h"
 
 #include <QMessageBox>
 #include <cmath>
@@ -56,6 +57,12 @@ void TMainForm::ToolButton3Click(QObject*) {
         AddMessage(QStringLiteral("Сохранено."), false);
     else
         AddMessage(QStringLiteral("Не могу сохранить в файл!!!"), true);
+}
+
+void TMainForm::ToolButton4Click(QObject*) {
+    PortSettings->FillFrom(*Store->Com);
+    if (PortSettings->exec() == QDialog::Accepted)
+        PortSettings->ApplyTo(*Store->Com);
 }
 
 void TMainForm::ToolButton5Click(QObject*) {

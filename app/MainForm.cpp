@@ -4,6 +4,8 @@
 #include "Icons.h"
 #include "MessageList.h"
 #include "data/CellText.h"
+#include "serial/ConfigFile.h"
+#include "serial/PortSettings.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -51,10 +53,14 @@ void fill(QWidget* parent, QWidget* child) {
 
 } // namespace
 
-TMainForm::TMainForm(SerialLineFactory lineFactory, QWidget* parent)
-    : QMainWindow(parent), LineFactory(std::move(lineFactory)) {
+TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget* parent)
+    : QMainWindow(parent), ConfigPath(std::move(configPath)), LineFactory(std::move(lineFactory)) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("RO Zidave"));
+    // Every control was laid out for an 8-point font at 96 dots per inch: 11 pixels high.
+    QFont windowFont = font();
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
     createMenu();
     createToolBar();
     createPages();
@@ -67,6 +73,7 @@ TMainForm::TMainForm(SerialLineFactory lineFactory, QWidget* parent)
     resize(599, 476);
     move(264, 130);
     FormCreate(this);
+    PortSettings = new TPortSettings(this);
 }
 
 TMainForm::~TMainForm() {
@@ -256,10 +263,10 @@ void TMainForm::bindCommands() {
         QAction* item;
         Handler handler;
     };
-    // ToolButton4 and N12 wait for the port settings dialog.
     for (const Binding& b : {Binding{ToolButton1, N2, &TMainForm::ToolButton1Click},
                              Binding{ToolButton2, N3, &TMainForm::ToolButton2Click},
                              Binding{ToolButton3, N4, &TMainForm::ToolButton3Click},
+                             Binding{ToolButton4, N12, &TMainForm::ToolButton4Click},
                              Binding{ToolButton5, N8, &TMainForm::ToolButton5Click},
                              Binding{ToolButton6, N10, &TMainForm::ToolButton6Click},
                              Binding{ToolButton7, N11, &TMainForm::ToolButton7Click},
@@ -313,6 +320,11 @@ void TMainForm::FormCreate(QObject*) {
         return;
     }
     glProgress1->setGeometry(0, 0, glProgress1->width(), PanelForMessage->contentsRect().height());
+    QString reason;
+    if (config::load(ConfigPath, *Store->Com, reason) == config::LoadOutcome::Unreadable) {
+        QMessageBox::critical(this, windowTitle(), reason);
+        return;
+    }
     AddMessage(QStringLiteral("Программа загружена."), false);
 }
 
@@ -350,5 +362,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormDestroy(QObject*) {
     Timer1->stop();
+    QString reason;
+    if (!config::save(ConfigPath, *Store->Com, reason))
+        QMessageBox::critical(this, windowTitle(), reason);
     Store.reset();
 }

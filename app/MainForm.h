@@ -27,6 +27,8 @@
 #include <functional>
 #include <memory>
 
+class TPortSettings;
+
 class TMainForm : public QMainWindow {
 public:
     // Item data of a message line, besides its text and icon.
@@ -34,8 +36,10 @@ public:
     static constexpr int IndentRole = Qt::UserRole + 1;
     static constexpr int MaxMessages = 15;
 
-    // lineFactory goes to the store's driver; empty means the real serial port.
-    explicit TMainForm(SerialLineFactory lineFactory = {}, QWidget* parent = nullptr);
+    // configPath is the Config.ini read at start-up and written at exit; lineFactory goes to
+    // the store's driver, empty means the real serial port.
+    explicit TMainForm(QString configPath, SerialLineFactory lineFactory = {},
+                       QWidget* parent = nullptr);
     ~TMainForm() override;
 
     QToolBar* ToolBar1;
@@ -169,6 +173,7 @@ public:
     std::array<QTabWidget*, 4> Pages{};
     std::unique_ptr<TQV> Store;
     TDateTime StartTime = 0;
+    TPortSettings* PortSettings = nullptr;
     // Set by FormCreate when a sheet, grid or page control is missing; the window then closes
     // and the program ends without showing it.
     bool ControlMissing = false;
@@ -190,6 +195,7 @@ public:
     void ToolButton1Click(QObject* Sender);
     void ToolButton2Click(QObject* Sender);
     void ToolButton3Click(QObject* Sender);
+    void ToolButton4Click(QObject* Sender);
     void ToolButton5Click(QObject* Sender);
     void ToolButton6Click(QObject* Sender);
     void ToolButton7Click(QObject* Sender);
@@ -216,6 +222,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString ConfigPath;
     SerialLineFactory LineFactory;
     // Size of an outer page less the size of a grid on it, learnt while a grid is on view.
     QSize InnerMargin{0, 0};

@@ -1,11 +1,12 @@
 // RO Zidave: the program entry.
 #include "Application.h"
 #include "MainForm.h"
+#include "serial/ConfigFile.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("RO Zidave"));
-    TMainForm MainForm;
+    TMainForm MainForm(config::configFilePath(QCoreApplication::applicationDirPath()));
     if (MainForm.ControlMissing)
         return 0;
     MainForm.show();

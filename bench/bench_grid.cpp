@@ -2,12 +2,14 @@
 #include "app/MainForm.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void fillEventGrid(benchmark::State& state) {
-    TMainForm form;
+    QTemporaryDir configDir;
+    TMainForm form(configDir.filePath(QStringLiteral("Config.ini")));
     form.Locale = QLocale(QLocale::Russian, QLocale::Russia);
     auto& list = form.Store->Archive.Events[0];
     for (int i = 0; i < 8192; ++i)

@@ -1,8 +1,10 @@
 #pragma once
-// A main window on the offscreen platform with a clock that the test sets.
+// A main window on the offscreen platform with a clock that the test sets and a Config.ini
+// of its own.
 
 #include "app/MainForm.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,7 +13,7 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(configPath());
         form->Locale = QLocale(QLocale::Russian, QLocale::Russia);
         form->Clock = [this] { return now; };
     }
@@ -21,6 +23,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
+    QString configPath() const { return configDir.filePath(QStringLiteral("Config.ini")); }
     QString messageText(int index) const { return form->ForMessage->itemText(index); }
     QString newestMessage() const { return messageText(form->ForMessage->count() - 1); }
     int newestImage() const {
@@ -28,6 +31,7 @@ protected:
             .toInt();
     }
 
+    QTemporaryDir configDir;
     QDateTime now{QDate(2000, 12, 25), QTime(13, 45, 30)};
     std::unique_ptr<TMainForm> form;
 };

@@ -3,6 +3,7 @@
 #include "ModalCloser.h"
 #include "SimLine.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Usage: zidave-screenshot FILE.png\n");
         return 64;
     }
-    TMainForm form;
+    QTemporaryDir configDir;
+    TMainForm form(configDir.filePath(QStringLiteral("Config.ini")));
     auto device = wireDevice(form, sim::Options{});
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

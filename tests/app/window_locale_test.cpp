@@ -8,7 +8,8 @@ TEST(SystemLocale, RussianFormatsReachTheMessageBoxGridsAndSettingsPage) {
     if (QLocale::system().name() != "ru_RU")
         GTEST_SKIP() << "runs under LC_ALL=ru_RU.UTF-8";
     QApplication::setQuitOnLastWindowClosed(false);
-    TMainForm form;
+    QTemporaryDir configDir;
+    TMainForm form(configDir.filePath("Config.ini"));
     form.Clock = [] { return QDateTime(QDate(2000, 12, 25), QTime(13, 45, 30)); };
     form.AddMessage("x", false);
     EXPECT_EQ(form.ForMessage->itemText(form.ForMessage->count() - 1), "25.12.2000 13:45:30 x");
