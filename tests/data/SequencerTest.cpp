@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 using namespace std::chrono_literals;
@@ -200,7 +201,8 @@ TEST_P(SequencerOneKind, ReadOneSendsItsCommandAndDecodesOnlyThatKind) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SequencerOneKind,
                          ::testing::Values(OneKindCase{0, 0xA0}, OneKindCase{1, 0xA4},
                                            OneKindCase{2, 0xA8}, OneKindCase{3, 0xAE},
-                                           OneKindCase{4, 0xAC}));
+                                           OneKindCase{4, 0xAC}),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 TEST_F(Sequencer, PortThatCannotBeOpenedEndsAfterTheFirstBlock) {
     store.Com->SetPortMapping(0, QStringLiteral("/dev/null/no-such-port"));

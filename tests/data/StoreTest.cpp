@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 void expectDefaults(const TQV& store) {
@@ -105,7 +107,8 @@ TEST_P(DecodeByKind, ReplacesOnlyWhatItsKindHolds) {
         EXPECT_EQ(store.Settings, teststore::unusualSettings());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DecodeByKind, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Kinds, DecodeByKind, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param); });
 
 TEST(Decode, EmptyDipsReplyEmptiesTheDipLists) {
     TQV store;
@@ -149,6 +152,10 @@ TEST_P(DecodeOfAFailedTransaction, ChangesNothingButErrorCode) {
 INSTANTIATE_TEST_SUITE_P(Results, DecodeOfAFailedTransaction,
                          ::testing::Values(FailedCase{0, 2}, FailedCase{1, 2}, FailedCase{2, 2},
                                            FailedCase{3, 2}, FailedCase{4, 2}, FailedCase{1, 1},
-                                           FailedCase{4, 3}));
+                                           FailedCase{4, 3}),
+                         [](const auto& info) {
+                             return "Kind" + std::to_string(info.param.kind) + "Result" +
+                                    std::to_string(info.param.result);
+                         });
 
 } // namespace
