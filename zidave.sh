@@ -76,7 +76,7 @@ fuzz_run() {
     local seconds=$1
     sanitizer_env
     for target in build-asan/fuzz/fuzz_*; do
-        [ -x "$target" ] || continue
+        [ -f "$target" ] && [ -x "$target" ] || continue
         local name corpus
         name=$(basename "$target")
         corpus="$ROOT/.fuzz-corpus/$name"
