@@ -9,7 +9,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -341,16 +340,19 @@ bool Device::Impl::answer(const std::array<uint8_t, 2>& request) {
 }
 
 void Device::Impl::serve() {
-    std::optional<uint8_t> pending;
+    // The first byte of a request, while its second is awaited.
+    bool pending = false;
+    uint8_t pendingByte = 0;
     Clock::time_point pendingSince;
     // Stale junk comes back once the last reply has been read and the line has been idle.
-    std::optional<Clock::time_point> junkDue;
+    bool junkWaiting = false;
+    Clock::time_point junkDue;
     for (;;) {
         int timeout = -1;
         if (pending)
             timeout = millisecondsUntil(pendingSince + std::chrono::milliseconds(requestByteGapMs));
-        if (junkDue)
-            timeout = std::min<int>(timeout < 0 ? INT_MAX : timeout, millisecondsUntil(*junkDue));
+        if (junkWaiting)
+            timeout = std::min<int>(timeout < 0 ? INT_MAX : timeout, millisecondsUntil(junkDue));
         pollfd fds[2] = {{master, POLLIN, 0}, {wakeRead, POLLIN, 0}};
         const int ready = poll(fds, 2, timeout);
         if (ready < 0 && errno != EINTR)
@@ -359,11 +361,11 @@ void Device::Impl::serve() {
             return;
         const auto now = Clock::now();
         if (pending && now - pendingSince >= std::chrono::milliseconds(requestByteGapMs))
-            pending.reset();
-        if (junkDue && now >= *junkDue) {
+            pending = false;
+        if (junkWaiting && now >= junkDue) {
             if (unread() == 0) {
                 writeJunk();
-                junkDue.reset();
+                junkWaiting = false;
             } else {
                 junkDue = now + std::chrono::milliseconds(options.gapMs);
             }
@@ -380,17 +382,20 @@ void Device::Impl::serve() {
         const ssize_t count = ::read(master, input, sizeof input);
         for (ssize_t i = 0; i < count; ++i) {
             if (!pending) {
-                pending = input[i];
+                pending = true;
+                pendingByte = input[i];
                 pendingSince = Clock::now();
                 continue;
             }
-            const std::array<uint8_t, 2> request = {*pending, input[i]};
-            pending.reset();
-            junkDue.reset();
+            const std::array<uint8_t, 2> request = {pendingByte, input[i]};
+            pending = false;
+            junkWaiting = false;
             if (!answer(request))
                 return;
-            if (options.fault == Fault::Stale)
+            if (options.fault == Fault::Stale) {
+                junkWaiting = true;
                 junkDue = Clock::now() + std::chrono::milliseconds(options.gapMs);
+            }
         }
     }
 }
