@@ -1,6 +1,7 @@
 // zidave-cli read and scan against the simulator on a pseudo-terminal.
 #include "ScenarioStore.h"
 #include "ToolProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -215,20 +216,21 @@ TEST(ToolRead, CtrlCAbortsTheReadAndExits3) {
     const auto device = startDevice(options);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("slow.qv"));
-    ToolChild child(toolPath(),
-                    {QStringLiteral("read"), QStringLiteral("--port"), slaveOf(*device),
-                     QStringLiteral("--out"), out},
-                    toolEnvironment());
+    testsupport::ChildProcess child(toolPath(),
+                                    {QStringLiteral("read"), QStringLiteral("--port"),
+                                     slaveOf(*device), QStringLiteral("--out"), out},
+                                    toolEnvironment());
     // The first progress line shows that the read, and with it the Ctrl-C watch, is running.
-    ASSERT_TRUE(child.waitForError("%\n", 10000)) << child.run().err.toStdString();
+    ASSERT_TRUE(child.waitForError("%\n", 10000)) << child.errorOutput().toStdString();
     QElapsedTimer clock;
     clock.start();
-    ::kill(child.pid(), SIGINT);
-    ASSERT_TRUE(child.wait(10000));
+    child.signal(SIGINT);
+    const std::optional<int> exitCode = child.wait(10000);
+    ASSERT_FALSE(child.running());
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_FALSE(child.run().crashed);
-    EXPECT_EQ(child.run().exitCode, 3);
-    EXPECT_TRUE(child.run().err.contains("aborted")) << child.run().err.toStdString();
+    EXPECT_TRUE(exitCode.has_value()) << "ended by a signal";
+    EXPECT_EQ(exitCode, 3);
+    EXPECT_TRUE(child.errorOutput().contains("aborted")) << child.errorOutput().toStdString();
     EXPECT_FALSE(QFile::exists(out));
 }
 

@@ -1,6 +1,6 @@
 // zidave-sim as a program: its first line, its link, its signals and its usage errors.
-#include "tests/sim/ChildProcess.h"
 #include "tests/sim/PtyClient.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,28 +11,28 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-using simtest::ChildProcess;
 using simtest::PtyClient;
+using testsupport::ChildProcess;
 
 namespace {
 
 constexpr int silenceMs = 250;
 constexpr int startMs = 5000;
 
-bool isCharacterDevice(const std::string& path) {
+bool isCharacterDevice(const QString& path) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 TEST(SimProgram, PrintsThePathFirstAndServesWhatItWasToldTo) {
     QTemporaryDir dir;
-    const std::string log = dir.filePath("requests.log").toStdString();
+    const QString log = dir.filePath("requests.log");
     ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--address", "3", "--echo", "--scenario", "empty",
                                           "--fault", "long", "--log", log});
-    const std::string path = sim.readLine(startMs).value_or("");
-    ASSERT_TRUE(isCharacterDevice(path)) << path;
+    const QString path = sim.readLine(startMs).value_or(QString());
+    ASSERT_TRUE(isCharacterDevice(path)) << path.toStdString();
     {
-        PtyClient client(path);
+        PtyClient client(path.toStdString());
         client.send({3, 0xA0});
         const simtest::Reading reply = client.readUntilSilent(silenceMs);
         ASSERT_EQ(reply.bytes.size(), 2u + 32768 + 1);
@@ -41,7 +41,7 @@ TEST(SimProgram, PrintsThePathFirstAndServesWhatItWasToldTo) {
     }
     sim.signal(SIGTERM);
     EXPECT_EQ(sim.wait(3000), 0);
-    QFile file(QString::fromStdString(log));
+    QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "03 A0\n");
 }
@@ -51,10 +51,10 @@ class EndSignal : public testing::TestWithParam<int> {};
 TEST_P(EndSignal, EndsCleanlyAndRemovesItsLink) {
     QTemporaryDir dir;
     const QString link = dir.filePath("ttyZIDAVE");
-    ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--link", link.toStdString()});
-    const std::string path = sim.readLine(startMs).value_or("");
-    ASSERT_FALSE(path.empty());
-    EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), path);
+    ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--link", link});
+    const QString path = sim.readLine(startMs).value_or(QString());
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), path.toStdString());
     sim.signal(GetParam());
     EXPECT_EQ(sim.wait(3000), 0);
     EXPECT_FALSE(QFileInfo(link).isSymLink());
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGINT),
 
 struct Usage {
     const char* name;
-    std::vector<std::string> arguments;
+    QStringList arguments;
 };
 
 class BadUsage : public testing::TestWithParam<Usage> {};
@@ -73,8 +73,8 @@ class BadUsage : public testing::TestWithParam<Usage> {};
 TEST_P(BadUsage, ExitsWith64AndSaysWhy) {
     ChildProcess sim(ZIDAVE_SIM_PROGRAM, GetParam().arguments);
     EXPECT_EQ(sim.wait(3000), 64);
-    EXPECT_EQ(sim.restOfOutput(), "") << "no path for a bad call";
-    EXPECT_NE(sim.errorOutput().find("Usage"), std::string::npos);
+    EXPECT_EQ(sim.output().toStdString(), "") << "no path for a bad call";
+    EXPECT_NE(sim.errorOutput().toStdString().find("Usage"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
 TEST(SimProgram, HelpListsTheOptions) {
     ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--help"});
     EXPECT_EQ(sim.wait(3000), 0);
-    const std::string text = sim.restOfOutput();
+    const std::string text = sim.output().toStdString();
     for (const char* option :
          {"--address", "--scenario", "--echo", "--baud", "--fault", "--gap-ms", "--link", "--log"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
