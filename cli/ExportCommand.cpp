@@ -3,12 +3,12 @@
 #include "ArchiveJson.h"
 #include "ArchiveTables.h"
 #include "Arguments.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "ExitCode.h"
 #include "Numbers.h"
 #include "Output.h"
 #include "OutputName.h"
-#include "Usage.h"
 
 #include <numeric>
 
@@ -124,17 +124,12 @@ int exportCommand(const QStringList& arguments) {
     const std::vector<OptionSpec> specs{{QStringLiteral("--list")},
                                         {QStringLiteral("--format")},
                                         {QStringLiteral("--out")},
-                                        {QStringLiteral("--sep")},
-                                        {QStringLiteral("--help"), false}};
-    QString error;
-    const auto parsed = parseArguments(arguments, specs, error);
-    if (!parsed)
-        return usageError(command, error);
-    if (parsed->hasFlag(QStringLiteral("--help")))
-        return printHelp(*commandHelp(command));
-    const auto options = parseExportOptions(*parsed, error);
+                                        {QStringLiteral("--sep")}};
+    int earlyExit = ExitSuccess;
+    const auto options =
+        parseCommandOptions(command, arguments, specs, parseExportOptions, earlyExit);
     if (!options)
-        return usageError(command, error);
+        return earlyExit;
 
     TQV store;
     if (!loadArchive(store, options->archive))

@@ -1,5 +1,6 @@
 // zidave-cli read: devices into archive files.
 #include "AddressList.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "DeviceRead.h"
 #include "ExitCode.h"
@@ -8,7 +9,6 @@
 #include "PortProblem.h"
 #include "PortSetup.h"
 #include "ProgressDisplay.h"
-#include "Usage.h"
 
 #include <array>
 
@@ -105,19 +105,15 @@ int readDevice(TQV& store, const ReadOptions& options, uint8_t address, Interrup
 
 int readCommand(const QStringList& arguments) {
     std::vector<OptionSpec> specs = portOptionSpecs();
-    specs.insert(specs.end(), {{QStringLiteral("--address")},
-                               {QStringLiteral("--kind")},
-                               {QStringLiteral("--out")},
-                               {QStringLiteral("--help"), false}});
-    QString error;
-    const auto parsed = parseArguments(arguments, specs, error);
-    if (!parsed)
-        return usageError(command, error);
-    if (parsed->hasFlag(QStringLiteral("--help")))
-        return printHelp(*commandHelp(command));
-    const auto options = parseReadOptions(*parsed, error);
+    specs.insert(
+        specs.end(),
+        {{QStringLiteral("--address")}, {QStringLiteral("--kind")}, {QStringLiteral("--out")}});
+    int earlyExit = ExitSuccess;
+    const auto options =
+        parseCommandOptions(command, arguments, specs, parseReadOptions, earlyExit);
     if (!options)
-        return usageError(command, error);
+        return earlyExit;
+    QString error;
 
     TQV store;
     if (!setUpPort(*store.Com, options->port, error)) {

@@ -1,4 +1,5 @@
 // zidave-cli scan: which addresses on a port answer a settings request.
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "DeviceRead.h"
 #include "ExitCode.h"
@@ -7,7 +8,6 @@
 #include "PortProblem.h"
 #include "PortSetup.h"
 #include "ProgressDisplay.h"
-#include "Usage.h"
 
 #include <cstdio>
 
@@ -61,18 +61,13 @@ void printFound(int address, const TSettingsBlock& settings) {
 
 int scanCommand(const QStringList& arguments) {
     std::vector<OptionSpec> specs = portOptionSpecs();
-    specs.insert(
-        specs.end(),
-        {{QStringLiteral("--from")}, {QStringLiteral("--to")}, {QStringLiteral("--help"), false}});
-    QString error;
-    const auto parsed = parseArguments(arguments, specs, error);
-    if (!parsed)
-        return usageError(command, error);
-    if (parsed->hasFlag(QStringLiteral("--help")))
-        return printHelp(*commandHelp(command));
-    const auto options = parseScanOptions(*parsed, error);
+    specs.insert(specs.end(), {{QStringLiteral("--from")}, {QStringLiteral("--to")}});
+    int earlyExit = ExitSuccess;
+    const auto options =
+        parseCommandOptions(command, arguments, specs, parseScanOptions, earlyExit);
     if (!options)
-        return usageError(command, error);
+        return earlyExit;
+    QString error;
 
     TQV store;
     if (!setUpPort(*store.Com, options->port, error)) {
