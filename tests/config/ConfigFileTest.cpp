@@ -1,5 +1,6 @@
 // Config.ini against a real driver: reading at start-up, writing at exit, and where it lives.
 #include "serial/ConfigFile.h"
+#include "DriverValues.h"
 #include "ScopedEnvironment.h"
 #include "UnprivilegedUser.h"
 #include "serial/ComDriver.h"
@@ -12,32 +13,6 @@
 #include <optional>
 
 namespace {
-
-// The driver fields that Config.ini carries.
-struct DriverValues {
-    uint8_t portNumber;
-    uint32_t baudRate;
-    uint8_t stopBits;
-    uint8_t parity;
-    uint8_t lineControl;
-    uint16_t waitTime;
-    bool operator==(const DriverValues&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const DriverValues& v) {
-    return out << "port " << int(v.portNumber) << ", " << v.baudRate << " baud, stop bits "
-               << int(v.stopBits) << ", parity " << int(v.parity) << ", line control "
-               << int(v.lineControl) << ", wait " << v.waitTime;
-}
-
-DriverValues valuesOf(const TComDriver& driver) {
-    return {driver.PortNumber,
-            driver.PortConfig.dcb.BaudRate,
-            driver.PortConfig.dcb.StopBits,
-            driver.PortConfig.dcb.Parity,
-            driver.LineControl,
-            driver.WaitTime};
-}
 
 constexpr DriverValues Construction{0, 57600, 0, 0, 1, 500};
 

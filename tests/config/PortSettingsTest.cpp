@@ -1,6 +1,7 @@
 // The port settings dialog, offscreen: its controls, filling from the driver, applying on OK
 // only, the limits of the time-out, and the device row down to a read through a mapped port.
 #include "serial/PortSettings.h"
+#include "DriverValues.h"
 #include "ScopedEnvironment.h"
 #include "serial/ComDriver.h"
 #include "serial/ConfigFile.h"
@@ -21,31 +22,6 @@
 #include <functional>
 
 namespace {
-
-struct DriverValues {
-    uint8_t portNumber;
-    uint32_t baudRate;
-    uint8_t stopBits;
-    uint8_t parity;
-    uint8_t lineControl;
-    uint16_t waitTime;
-    bool operator==(const DriverValues&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const DriverValues& v) {
-    return out << "port " << int(v.portNumber) << ", " << v.baudRate << " baud, stop bits "
-               << int(v.stopBits) << ", parity " << int(v.parity) << ", line control "
-               << int(v.lineControl) << ", wait " << v.waitTime;
-}
-
-DriverValues valuesOf(const TComDriver& driver) {
-    return {driver.PortNumber,
-            driver.PortConfig.dcb.BaudRate,
-            driver.PortConfig.dcb.StopBits,
-            driver.PortConfig.dcb.Parity,
-            driver.LineControl,
-            driver.WaitTime};
-}
 
 QStringList itemsOf(const QComboBox* box) {
     QStringList items;
