@@ -22,6 +22,10 @@ struct ValueCase {
     QString ruText;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ValueTextTest : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(ValueTextTest, RoundsToOneDecimalWithRegionalGrouping) {
@@ -53,6 +57,10 @@ struct CoefficientCase {
     float coefficient;
     QString ruText;
 };
+
+void PrintTo(const CoefficientCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CoefficientTextTest : public testing::TestWithParam<CoefficientCase> {};
 
@@ -90,6 +98,10 @@ struct FormatCase {
     QString longTime;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LongTimeFormatTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(LongTimeFormatTest, DropsTheTimeZonePart) {
@@ -112,6 +124,10 @@ struct DateTimeCase {
     QString ruText;
     QString usText;
 };
+
+void PrintTo(const DateTimeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DateTimeTextTest : public testing::TestWithParam<DateTimeCase> {};
 

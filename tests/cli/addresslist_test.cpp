@@ -10,6 +10,10 @@ struct ListCase {
     std::vector<uint8_t> addresses;
 };
 
+void PrintTo(const ListCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AddressListAccepts : public testing::TestWithParam<ListCase> {};
 
 TEST_P(AddressListAccepts, GivesTheAddressesInOrder) {

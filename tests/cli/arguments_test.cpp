@@ -36,6 +36,10 @@ struct BadCase {
     const char* reason;
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ArgumentsReject : public testing::TestWithParam<BadCase> {};
 
 TEST_P(ArgumentsReject, WithTheReason) {

@@ -12,6 +12,10 @@ struct QuoteCase {
     const char* expected;
 };
 
+void PrintTo(const QuoteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CsvQuoting : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(CsvQuoting, QuotesOnlyWhatNeedsIt) {

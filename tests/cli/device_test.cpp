@@ -54,6 +54,10 @@ struct ReadCase {
     bool echo;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ToolRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ToolRead, WritesAFileThatLoadsBackToTheScenario) {
@@ -107,6 +111,10 @@ struct FailureCase {
     int exitCode;
     const char* reason;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ToolReadFailure : public testing::TestWithParam<FailureCase> {};
 
@@ -241,6 +249,10 @@ struct ConfigCase {
     int exitCode;
     const char* reason;
 };
+
+void PrintTo(const ConfigCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ToolConfig : public testing::TestWithParam<ConfigCase> {};
 

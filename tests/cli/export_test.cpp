@@ -244,6 +244,10 @@ struct FailureCase {
     const char* reason;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ExportFailure : public Export, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ExportFailure, ExitsWithTheReasonAndLeavesTheOutputAlone) {

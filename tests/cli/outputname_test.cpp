@@ -12,6 +12,10 @@ struct NameCase {
     const char* expected;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DeviceOutputName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(DeviceOutputName, Expands) {

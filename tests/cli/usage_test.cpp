@@ -11,6 +11,10 @@ struct BadUsage {
     const char* reason;
 };
 
+void PrintTo(const BadUsage& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ToolBadUsage : public testing::TestWithParam<BadUsage> {};
 
 TEST_P(ToolBadUsage, Exits64WithTheReasonOnStandardError) {

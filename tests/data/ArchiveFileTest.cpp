@@ -141,6 +141,10 @@ struct DamagedCase {
     Bytes (*make)(const Bytes& image);
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DamagedFile : public ArchiveFile, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedFile, LoadFailsAndLeavesTheStoreAsItWas) {

@@ -14,6 +14,10 @@ struct DateTimeCase {
     QTime time;
 };
 
+void PrintTo(const DateTimeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DateTimeConversion : public ::testing::TestWithParam<DateTimeCase> {};
 
 TEST_P(DateTimeConversion, SplitsIntoDateAndTime) {

@@ -31,6 +31,10 @@ struct SlotCase {
     double dateTime;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EventSlot : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(EventSlot, DecodesIntoItsChannels) {
@@ -180,6 +184,10 @@ struct DailyCase {
     DailyEntry bytes;
     std::optional<TExtArch> expected; // in list 12 + block
 };
+
+void PrintTo(const DailyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DailyReply : public ::testing::TestWithParam<DailyCase> {};
 

@@ -172,6 +172,10 @@ struct OneKindCase {
     uint8_t command;
 };
 
+void PrintTo(const OneKindCase& c, std::ostream* out) {
+    *out << "kind " << int(c.kind);
+}
+
 class SequencerOneKind : public Sequencer, public ::testing::WithParamInterface<OneKindCase> {};
 
 TEST_P(SequencerOneKind, ReadOneSendsItsCommandAndDecodesOnlyThatKind) {
@@ -307,6 +311,10 @@ struct ProgressCase {
     uint16_t received;
     int percent;
 };
+
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SequencerProgress : public ::testing::TestWithParam<ProgressCase> {};
 

@@ -80,10 +80,10 @@ bool sameList(const TArchive& a, const TArchive& b, int i) {
                           : a.Events[i] == b.Events[i];
 }
 
-class DecodeByKind : public ::testing::TestWithParam<uint8_t> {};
+class DecodeByKind : public ::testing::TestWithParam<int> {};
 
 TEST_P(DecodeByKind, ReplacesOnlyWhatItsKindHolds) {
-    const uint8_t kind = GetParam();
+    const auto kind = static_cast<uint8_t>(GetParam());
     TQV store;
     teststore::fill(store.Archive, 2);
     store.Settings = teststore::unusualSettings();
@@ -130,6 +130,10 @@ struct FailedCase {
     uint8_t kind;
     uint8_t result;
 };
+
+void PrintTo(const FailedCase& c, std::ostream* out) {
+    *out << "kind " << int(c.kind) << ", result " << int(c.result);
+}
 
 class DecodeOfAFailedTransaction : public ::testing::TestWithParam<FailedCase> {};
 

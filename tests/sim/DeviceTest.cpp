@@ -189,6 +189,10 @@ struct BaudCase {
     std::chrono::milliseconds expected; // 32768 bytes at 1 Mbaud
 };
 
+void PrintTo(const BaudCase& c, std::ostream* out) {
+    *out << c.bitsPerByte << " bits a byte";
+}
+
 class Pacing : public testing::TestWithParam<BaudCase> {};
 
 TEST_P(Pacing, ReplyTakesItsLineTime) {
@@ -203,7 +207,10 @@ TEST_P(Pacing, ReplyTakesItsLineTime) {
     EXPECT_LT(took, GetParam().expected + 1s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, Pacing, testing::Values(BaudCase{10, 328ms}, BaudCase{11, 360ms}));
+INSTANTIATE_TEST_SUITE_P(Frames, Pacing, testing::Values(BaudCase{10, 328ms}, BaudCase{11, 360ms}),
+                         [](const auto& info) {
+                             return "Bits" + std::to_string(info.param.bitsPerByte);
+                         });
 
 struct StopCase {
     const char* name;

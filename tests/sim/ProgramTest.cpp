@@ -68,6 +68,10 @@ struct Usage {
     QStringList arguments;
 };
 
+void PrintTo(const Usage& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BadUsage : public testing::TestWithParam<Usage> {};
 
 TEST_P(BadUsage, ExitsWith64AndSaysWhy) {
