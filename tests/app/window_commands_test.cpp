@@ -6,11 +6,32 @@
 #include "data/DateTime.h"
 
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
+// A file the dialog gave, and the line with its image that the command should add, if any.
+struct FileCase {
+    const char* name;
+    QString chosen;
+    int linesAdded;
+    QString line;
+    int image;
+};
+
 class CommandTest : public WindowTest {
 protected:
+    // Runs command and checks the lines it added to the message box; true if it added one.
+    bool expectReport(const FileCase& c, const std::function<void()>& command) {
+        const int before = form->ForMessage->count();
+        command();
+        EXPECT_EQ(form->ForMessage->count() - before, c.linesAdded);
+        if (c.linesAdded == 0)
+            return false;
+        EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 " + c.line);
+        EXPECT_EQ(newestImage(), c.image);
+        return true;
+    }
     void waitIdle(int timeoutMs = 10000) {
         QTRY_VERIFY_WITH_TIMEOUT(!form->Busy(), timeoutMs);
         QTest::qWait(10);
@@ -52,60 +73,35 @@ TEST_F(CommandTest, OpenLoadsAFileOrReportsIt) {
     ASSERT_TRUE(form->Store->SaveToFile(good));
     form->Store->Clear();
 
-    struct Case {
-        const char* name;
-        QString chosen;
-        int linesAdded;
-        QString line;
-        int image;
-        int rowsShown;
-    };
-    for (const Case& c :
-         {Case{"cancelled", "", 0, "", 0, 2},
-          Case{"missing", dir.filePath("none.qv"), 1, "Не могу открыть файл!!!", 1, 2},
-          Case{"good", good, 1, "Файл загружен.", 0, 2}}) {
+    for (const FileCase& c :
+         {FileCase{"cancelled", "", 0, "", 0},
+          FileCase{"missing", dir.filePath("none.qv"), 1, "Не могу открыть файл!!!", 1},
+          FileCase{"good", good, 1, "Файл загружен.", 0}}) {
         SCOPED_TRACE(c.name);
         form->Store->Clear();
         form->RefreshPage();
         form->StringGrid1->SetContents({"stale"}, {});
-        const int before = form->ForMessage->count();
         form->ChooseOpenFile = [&] { return c.chosen; };
-        form->ToolButton2Click(form->ToolButton2);
-        EXPECT_EQ(form->ForMessage->count() - before, c.linesAdded);
-        if (c.linesAdded) {
-            EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 " + c.line);
-            EXPECT_EQ(newestImage(), c.image);
+        const bool reported =
+            expectReport(c, [this] { form->ToolButton2Click(form->ToolButton2); });
+        if (reported)
             EXPECT_EQ(form->StringGrid1->Cells(0, 0), "Дата и время") << "page rebuilt";
-        } else {
+        else
             EXPECT_EQ(form->StringGrid1->Cells(0, 0), "stale");
-        }
     }
     EXPECT_EQ(form->StringGrid1->Cells(0, 1), "02.01.2000");
 }
 
 TEST_F(CommandTest, SaveWritesTheFileOrReportsIt) {
     QTemporaryDir dir;
-    struct Case {
-        const char* name;
-        QString chosen;
-        int linesAdded;
-        QString line;
-        int image;
-    };
-    for (const Case& c :
-         {Case{"cancelled", "", 0, "", 0},
-          Case{"unwritable", "/dev/null/no.qv", 1, "Не могу сохранить в файл!!!", 1},
-          Case{"written", dir.filePath("out.qv"), 1, "Сохранено.", 0}}) {
+    for (const FileCase& c :
+         {FileCase{"cancelled", "", 0, "", 0},
+          FileCase{"unwritable", "/dev/null/no.qv", 1, "Не могу сохранить в файл!!!", 1},
+          FileCase{"written", dir.filePath("out.qv"), 1, "Сохранено.", 0}}) {
         SCOPED_TRACE(c.name);
         form->StringGrid1->SetContents({"kept"}, {});
-        const int before = form->ForMessage->count();
         form->ChooseSaveFile = [&] { return c.chosen; };
-        form->ToolButton3Click(form->ToolButton3);
-        EXPECT_EQ(form->ForMessage->count() - before, c.linesAdded);
-        if (c.linesAdded) {
-            EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 " + c.line);
-            EXPECT_EQ(newestImage(), c.image);
-        }
+        expectReport(c, [this] { form->ToolButton3Click(form->ToolButton3); });
         EXPECT_EQ(form->StringGrid1->Cells(0, 0), "kept") << "the page is not rebuilt";
     }
     EXPECT_TRUE(QFile::exists(dir.filePath("out.qv")));
