@@ -113,9 +113,9 @@ int readCommand(const QStringList& arguments) {
         parseCommandOptions(command, arguments, specs, parseReadOptions, earlyExit);
     if (!options)
         return earlyExit;
-    QString error;
 
     TQV store;
+    QString error;
     if (!setUpPort(*store.Com, options->port, error)) {
         printMessage(error);
         return ExitNoInput;

@@ -67,9 +67,9 @@ int scanCommand(const QStringList& arguments) {
         parseCommandOptions(command, arguments, specs, parseScanOptions, earlyExit);
     if (!options)
         return earlyExit;
-    QString error;
 
     TQV store;
+    QString error;
     if (!setUpPort(*store.Com, options->port, error)) {
         printMessage(error);
         return ExitNoInput;
