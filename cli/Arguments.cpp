@@ -27,9 +27,9 @@ parseArguments(const QStringList& arguments, const std::vector<OptionSpec>& spec
         }
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = equals < 0 ? argument : argument.left(equals);
-        const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&name](const OptionSpec& s) { return s.name == name; });
-        if (spec == specs.end()) {
+        const auto option = std::find_if(specs.begin(), specs.end(),
+                                         [&name](const OptionSpec& s) { return s.name == name; });
+        if (option == specs.end()) {
             error = QStringLiteral("unknown option %1").arg(name);
             return std::nullopt;
         }
@@ -37,7 +37,7 @@ parseArguments(const QStringList& arguments, const std::vector<OptionSpec>& spec
             error = QStringLiteral("%1 is given twice").arg(name);
             return std::nullopt;
         }
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (equals >= 0) {
                 error = QStringLiteral("%1 takes no value").arg(name);
                 return std::nullopt;
