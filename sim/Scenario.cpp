@@ -83,7 +83,8 @@ std::vector<Event> excursionValues() {
 std::array<std::vector<DailyEntry>, 4> demoDaily() {
     std::array<std::vector<DailyEntry>, 4> daily;
     for (uint8_t c = 0; c < 4; ++c) {
-        // Small day-to-day swings, a few percent of the nominal.
+        // Small day-to-day swings, a few percent of the nominal; the minimum and the maximum
+        // of a day never fall in the same hour.
         const auto swing = static_cast<uint16_t>(nominal[c] / 25 + 1);
         for (uint8_t day = 1; day <= 30; ++day) {
             const auto below = static_cast<uint16_t>(1 + (day * 7 + c * 3) % swing);
@@ -92,7 +93,7 @@ std::array<std::vector<DailyEntry>, 4> demoDaily() {
                 {demoYear, demoMonth, day, static_cast<uint8_t>((day * 5 + c) % 24),
                  static_cast<uint8_t>((day * 13) % 60), static_cast<uint8_t>((day * 29 + c) % 60),
                  static_cast<uint16_t>(nominal[c] - below),
-                 static_cast<uint8_t>((day * 7 + 12 + c) % 24),
+                 static_cast<uint8_t>((day * 7 + 13 + c) % 24),
                  static_cast<uint8_t>((day * 17 + c) % 60), static_cast<uint8_t>((day * 11) % 60),
                  static_cast<uint16_t>(nominal[c] + above)});
         }
