@@ -1,5 +1,7 @@
 #include "PortSetup.h"
 
+#include "Output.h"
+
 #include "serial/ConfigFile.h"
 
 #include <QCoreApplication>
@@ -42,7 +44,7 @@ void applyOptions(TComDriver& driver, const PortOptions& options) {
 
 } // namespace
 
-bool setUpPort(TComDriver& driver, const PortOptions& options, QString& error) {
+bool setUpPort(TComDriver& driver, const PortOptions& options) {
     const QString path = options.configFile
                              ? *options.configFile
                              : config::configFilePath(QCoreApplication::applicationDirPath());
@@ -52,12 +54,12 @@ bool setUpPort(TComDriver& driver, const PortOptions& options, QString& error) {
         break;
     case config::LoadOutcome::NoFile:
         if (options.configFile) {
-            error = QStringLiteral("configuration file %1 does not exist").arg(path);
+            printMessage(QStringLiteral("configuration file %1 does not exist").arg(path));
             return false;
         }
         break;
     case config::LoadOutcome::Unreadable:
-        error = QStringLiteral("cannot read configuration file %1: %2").arg(path, reason);
+        printMessage(QStringLiteral("cannot read configuration file %1: %2").arg(path, reason));
         return false;
     }
     applyOptions(driver, options);

@@ -10,9 +10,9 @@
 
 namespace cli {
 
-// False with the reason when the configuration file cannot be read (or, named by --config,
-// does not exist).
-bool setUpPort(TComDriver& driver, const PortOptions& options, QString& error);
+// False, after printing the reason, when the configuration file cannot be read (or, named by
+// --config, does not exist).
+bool setUpPort(TComDriver& driver, const PortOptions& options);
 
 // How messages name the port: "COM2 (/dev/ttyS1)", or the device path given.
 QString portLabel(const TComDriver& driver, const PortOptions& options);

@@ -115,11 +115,8 @@ int readCommand(const QStringList& arguments) {
         return earlyExit;
 
     TQV store;
-    QString error;
-    if (!setUpPort(*store.Com, options->port, error)) {
-        printMessage(error);
+    if (!setUpPort(*store.Com, options->port))
         return ExitNoInput;
-    }
     InterruptWatch interrupt;
     int status = ExitSuccess;
     for (const uint8_t address : options->addresses) {

@@ -69,11 +69,8 @@ int scanCommand(const QStringList& arguments) {
         return earlyExit;
 
     TQV store;
-    QString error;
-    if (!setUpPort(*store.Com, options->port, error)) {
-        printMessage(error);
+    if (!setUpPort(*store.Com, options->port))
         return ExitNoInput;
-    }
     const QString port = portLabel(*store.Com, options->port);
     InterruptWatch interrupt;
     ProgressDisplay progress(QStringLiteral("scanning %1").arg(port));
