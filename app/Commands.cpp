@@ -1,9 +1,9 @@
 // The operator's commands, the busy state and the end of a read.
 #include "MainForm.h"
 
+#include "config/PortSettings.h"
 #include "data/CellText.h"
 #include "data/DateTime.h"
-#include "serial/PortSettings.h"
 
 #include <QMessageBox>
 #include <cmath>

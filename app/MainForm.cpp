@@ -3,9 +3,9 @@
 
 #include "Icons.h"
 #include "MessageList.h"
+#include "config/ConfigFile.h"
+#include "config/PortSettings.h"
 #include "data/CellText.h"
-#include "serial/ConfigFile.h"
-#include "serial/PortSettings.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // RO Zidave: the program entry.
 #include "Application.h"
 #include "MainForm.h"
-#include "serial/ConfigFile.h"
+#include "config/ConfigLocation.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);

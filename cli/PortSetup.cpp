@@ -2,44 +2,42 @@
 
 #include "Output.h"
 
-#include "serial/ConfigFile.h"
+#include "config/ConfigFile.h"
+#include "config/ConfigLocation.h"
+#include "config/DriverBinding.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace cli {
 
 namespace {
 
-QByteArray environmentName(uint8_t portNumber) {
-    return "ZIDAVE_COM" + QByteArray::number(portNumber + 1);
-}
-
+// The options over the values of Config.ini (or the driver's defaults without one).
 void applyOptions(TComDriver& driver, const PortOptions& options) {
+    config::Settings settings = config::settingsOf(driver);
     if (options.portNumber)
-        driver.SetPortNumber(*options.portNumber);
+        settings.portNumber = *options.portNumber;
     if (options.devicePath) {
         // A device named on the command line wins over the environment's mapping too.
-        qunsetenv(environmentName(driver.PortNumber).constData());
-        driver.SetPortMapping(driver.PortNumber, *options.devicePath);
+        qunsetenv(TComDriver::PortEnvironmentName(settings.portNumber).constData());
+        settings.mappings[settings.portNumber] = *options.devicePath;
     }
-    if (options.baud) {
-        const auto& table = TComDriver::BaudTable;
-        const auto found = std::find(table.begin(), table.end(), *options.baud);
-        if (found != table.end())
-            driver.SetBaudIndex(static_cast<uint8_t>(found - table.begin()));
-        else
-            driver.PortConfig.dcb.BaudRate = *options.baud; // the port takes any rate
-    }
+    const std::optional<uint8_t> baudIndex =
+        options.baud ? TComDriver::BaudIndexOf(*options.baud) : std::nullopt;
+    if (baudIndex)
+        settings.baudIndex = *baudIndex;
     if (options.parity)
-        driver.PortConfig.dcb.Parity = *options.parity;
+        settings.parity = *options.parity;
     if (options.stopBits)
-        driver.PortConfig.dcb.StopBits = *options.stopBits;
+        settings.stopBits = *options.stopBits;
     if (options.lineControl)
-        driver.LineControl = *options.lineControl;
+        settings.lineControl = *options.lineControl;
     if (options.waitMs)
-        driver.WaitTime = *options.waitMs;
+        settings.waitTime = *options.waitMs;
+    config::applyTo(settings, driver);
+    if (options.baud && !baudIndex)
+        driver.PortConfig.dcb.BaudRate = *options.baud; // the port takes any rate
 }
 
 } // namespace

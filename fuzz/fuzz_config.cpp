@@ -1,7 +1,7 @@
 // Config.ini reader on any bytes: no crash, each value the narrowed integer of its key's first
 // line (checked against an integer reader of its own) or the key's default, and the file
 // written from what was read reads back the same.
-#include "serial/ConfigFile.h"
+#include "config/ConfigFormat.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -90,9 +90,15 @@ void TComDriver::SetBaudIndex(uint8_t i) {
     SetCommState();
 }
 
+std::optional<uint8_t> TComDriver::BaudIndexOf(uint32_t rate) {
+    const auto it = std::find(BaudTable.begin(), BaudTable.end(), rate);
+    if (it == BaudTable.end())
+        return std::nullopt;
+    return uint8_t(it - BaudTable.begin());
+}
+
 uint8_t TComDriver::GetBaudIndex() const {
-    const auto it = std::find(BaudTable.begin(), BaudTable.end(), PortConfig.dcb.BaudRate);
-    return it == BaudTable.end() ? 6 : uint8_t(it - BaudTable.begin());
+    return BaudIndexOf(PortConfig.dcb.BaudRate).value_or(6);
 }
 
 void TComDriver::StartTransaction(uint8_t address, uint8_t command) {
@@ -115,13 +121,17 @@ void TComDriver::ClearPortMapping(uint8_t portNumber) {
 }
 
 QString TComDriver::DevicePath(uint8_t portNumber) const {
-    const QByteArray variable = "ZIDAVE_COM" + QByteArray::number(portNumber + 1);
-    const QString fromEnvironment = qEnvironmentVariable(variable.constData());
+    const QString fromEnvironment =
+        qEnvironmentVariable(PortEnvironmentName(portNumber).constData());
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     if (const auto it = Mappings.find(portNumber); it != Mappings.end())
         return it->second;
     return QStringLiteral("/dev/ttyS") + QString::number(portNumber);
+}
+
+QByteArray TComDriver::PortEnvironmentName(uint8_t portNumber) {
+    return "ZIDAVE_COM" + QByteArray::number(portNumber + 1);
 }
 
 bool TComDriver::IsParked() const {

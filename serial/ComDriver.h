@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class TComDriver;
 class TExecuteNotifyEvent;
@@ -26,6 +27,8 @@ public:
     static constexpr std::array<uint32_t, 15> BaudTable{110,   300,   600,    1200,   2400,
                                                         4800,  9600,  14400,  19200,  38400,
                                                         56000, 57600, 115200, 128000, 256000};
+    // The index of rate in BaudTable; nothing for a rate outside it.
+    static std::optional<uint8_t> BaudIndexOf(uint32_t rate);
     static constexpr int BufferSize = 65535;
     static constexpr int ReplySize = 32768;
 
@@ -75,6 +78,8 @@ public:
     void ClearPortMapping(uint8_t portNumber);
     const std::map<uint8_t, QString>& PortMappings() const { return Mappings; }
     QString DevicePath(uint8_t portNumber) const;
+    // The environment variable that names the device of "COM"n: ZIDAVE_COM1 for port 0.
+    static QByteArray PortEnvironmentName(uint8_t portNumber);
     QString DevicePath() const { return DevicePath(PortNumber); }
 
     // The system's reason when the last transaction could not open the port; read it in

@@ -2,7 +2,7 @@
 // port settings dialog.
 #include "ModalCloser.h"
 #include "WindowFixture.h"
-#include "serial/PortSettings.h"
+#include "config/PortSettings.h"
 #include "sim/SimDevice.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 #include "ModalCloser.h"
 #include "SimLine.h"
 #include "WindowFixture.h"
+#include "tests/support/ScenarioExpectation.h"
 
 #include "data/CellText.h"
 #include "data/DateTime.h"
@@ -13,15 +14,10 @@ namespace {
 // The records the scenario puts on one channel's list, as the window should show them.
 std::vector<QStringList> expectedEventRows(const sim::ScenarioData& data, int kind, int channel,
                                            float coefficient, const QLocale& locale) {
+    const TArchive expected = expectedArchive(data);
     std::vector<QStringList> rows;
-    for (const sim::Event& e : data.events[static_cast<std::size_t>(kind)]) {
-        if (e.channel >= 1 && e.channel <= 4 && e.channel != channel + 1)
-            continue;
-        const TIntArch record{
-            encodeDateTime(QDate(2000, e.month, e.day), QTime(e.hour, e.minute, e.second)), e.event,
-            e.value};
+    for (const TIntArch& record : expected.Events[ListIndex(kind, channel)])
         rows.push_back(cell::eventRow(record, coefficient, locale));
-    }
     return rows;
 }
 

@@ -1,18 +1,17 @@
 #include "cli/AddressList.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named::PrintTo;
 
 struct ListCase {
     const char* name;
     const char* text;
     std::vector<uint8_t> addresses;
 };
-
-void PrintTo(const ListCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class AddressListAccepts : public testing::TestWithParam<ListCase> {};
 
@@ -38,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, AddressListAccepts,
                                                           all.push_back(static_cast<uint8_t>(a));
                                                       return all;
                                                   }()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named::CaseName{});
 
 class AddressListRejects : public testing::TestWithParam<const char*> {};
 

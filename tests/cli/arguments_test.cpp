@@ -1,9 +1,12 @@
 #include "cli/Arguments.h"
 #include "cli/PortOptions.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named::PrintTo;
 
 const std::vector<cli::OptionSpec> specs{{QStringLiteral("--out")},
                                          {QStringLiteral("--echo"), false}};
@@ -36,10 +39,6 @@ struct BadCase {
     const char* reason;
 };
 
-void PrintTo(const BadCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ArgumentsReject : public testing::TestWithParam<BadCase> {};
 
 TEST_P(ArgumentsReject, WithTheReason) {
@@ -57,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {QStringLiteral("--out=a"), QStringLiteral("--out"), QStringLiteral("b")},
                         "twice"},
                     BadCase{"flag_with_value", {QStringLiteral("--echo=1")}, "takes no value"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 std::optional<cli::PortOptions> portOptions(const QStringList& arguments, QString& error) {
     const auto parsed = cli::parseArguments(arguments, cli::portOptionSpecs(), error);

@@ -1,9 +1,12 @@
 #include "cli/CsvQuote.h"
 #include "cli/TextTable.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named::PrintTo;
 
 struct QuoteCase {
     const char* name;
@@ -11,10 +14,6 @@ struct QuoteCase {
     char separator;
     const char* expected;
 };
-
-void PrintTo(const QuoteCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class CsvQuoting : public testing::TestWithParam<QuoteCase> {};
 
@@ -37,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QuoteCase{"carriage_return", "a\rb", ';', "\"a\rb\""},
                     QuoteCase{"blank_edges_kept", " a ", ';', " a "},
                     QuoteCase{"tab_separator", "a\tb", '\t', "\"a\tb\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST(CsvRecord, JoinsQuotedFields) {
     EXPECT_EQ(cli::csvRecord({QStringLiteral("a;b"), QStringLiteral("c"), QString()}, u';'),

@@ -1,7 +1,8 @@
 // zidave-cli read and scan against the simulator on a pseudo-terminal.
-#include "ScenarioStore.h"
 #include "ToolProcess.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/NamedCases.h"
+#include "tests/support/ScenarioExpectation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 namespace {
+
+using named::PrintTo;
 
 std::unique_ptr<sim::Device> startDevice(sim::Options options) {
     auto device = std::make_unique<sim::Device>(std::move(options));
@@ -54,10 +57,6 @@ struct ReadCase {
     bool echo;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ToolRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ToolRead, WritesAFileThatLoadsBackToTheScenario) {
@@ -86,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, ToolRead,
                          testing::Values(ReadCase{"demo", sim::Scenario::Demo, false},
                                          ReadCase{"demo_echoed", sim::Scenario::Demo, true},
                                          ReadCase{"full_echoed", sim::Scenario::Full, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named::CaseName{});
 
 TEST(ToolRead, OneKindAsksForThatBlockOnly) {
     const auto device = startDevice({});
@@ -111,10 +110,6 @@ struct FailureCase {
     int exitCode;
     const char* reason;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ToolReadFailure : public testing::TestWithParam<FailureCase> {};
 
@@ -161,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {QStringLiteral("--port"), QStringLiteral("/dev/zidave-no-such-tty")},
                         1,
                         "/dev/zidave-no-such-tty"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST(ToolRead, AFileThatCannotBeWrittenExits73) {
     const auto device = startDevice({});
@@ -250,10 +245,6 @@ struct ConfigCase {
     const char* reason;
 };
 
-void PrintTo(const ConfigCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ToolConfig : public testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ToolConfig, PortDefaultsComeFromConfigIniAndOptionsWin) {
@@ -286,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ToolConfig,
                                                      QStringLiteral("--wait-ms=60")},
                                                     2,
                                                     "within 60 ms"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named::CaseName{});
 
 TEST(ToolConfig, DevicePathOptionWinsOverConfigIniAndEnvironment) {
     const auto device = startDevice({});

@@ -1,5 +1,6 @@
 // zidave-cli export and settings against an archive file written by the store.
 #include "ToolProcess.h"
+#include "tests/support/NamedCases.h"
 
 #include "data/CellText.h"
 #include "data/DateTime.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using named::PrintTo;
 
 const QString ru = QStringLiteral("ru_RU.UTF-8");
 const QString en = QStringLiteral("en_US.UTF-8");
@@ -244,10 +247,6 @@ struct FailureCase {
     const char* reason;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ExportFailure : public Export, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ExportFailure, ExitsWithTheReasonAndLeavesTheOutputAlone) {
@@ -285,6 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"folder_as_archive", ".", "out.tsv", 66, "cannot read"},
                     FailureCase{"unwritable_output", "day.qv", "/dev/null/out.tsv", 73,
                                 "/dev/null/out.tsv"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "cli/OutputName.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named::PrintTo;
 
 struct NameCase {
     const char* name;
@@ -11,10 +14,6 @@ struct NameCase {
     bool several;
     const char* expected;
 };
-
-void PrintTo(const NameCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class DeviceOutputName : public testing::TestWithParam<NameCase> {};
 
@@ -36,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"placeholder_several", "dev{addr}/a.qv", 9, true, "dev9/a.qv"},
                     NameCase{"placeholder_one_device", "a-{addr}.qv", 200, false, "a-200.qv"},
                     NameCase{"every_placeholder", "{addr}/{addr}.qv", 4, true, "4/4.qv"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST(OutputName, OtherPlaceholdersWork) {
     EXPECT_EQ(cli::expandOutputName(QStringLiteral("t{list}.csv"), QStringLiteral("{list}"),

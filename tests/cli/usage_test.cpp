@@ -1,19 +1,18 @@
 // Bad usage and help, as a script meets them.
 #include "ToolProcess.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named::PrintTo;
 
 struct BadUsage {
     const char* name;
     QStringList arguments;
     const char* reason;
 };
-
-void PrintTo(const BadUsage& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ToolBadUsage : public testing::TestWithParam<BadUsage> {};
 
@@ -90,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
             "--from 9"},
         BadUsage{
             "scan_bad_to", {QStringLiteral("scan"), port, QStringLiteral("--to=256")}, "--to 256"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 class ToolHelp : public testing::TestWithParam<const char*> {};
 

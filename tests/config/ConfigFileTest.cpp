@@ -1,9 +1,11 @@
 // Config.ini against a real driver: reading at start-up, writing at exit, and where it lives.
-#include "serial/ConfigFile.h"
+#include "config/ConfigFile.h"
 #include "DriverValues.h"
-#include "ScopedEnvironment.h"
-#include "UnprivilegedUser.h"
+#include "config/ConfigLocation.h"
+#include "config/DriverBinding.h"
 #include "serial/ComDriver.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The Config.ini format on its own: integers, key lookup, line ends, narrowing, the image.
-#include "serial/ConfigFile.h"
+#include "config/ConfigFormat.h"
 
 #include <gtest/gtest.h>
 

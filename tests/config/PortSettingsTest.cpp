@@ -1,12 +1,12 @@
 // The port settings dialog, offscreen: its controls, filling from the driver, applying on OK
 // only, the limits of the time-out, and the device row down to a read through a mapped port.
-#include "serial/PortSettings.h"
+#include "config/PortSettings.h"
 #include "DriverValues.h"
-#include "ScopedEnvironment.h"
+#include "config/DriverBinding.h"
 #include "serial/ComDriver.h"
-#include "serial/ConfigFile.h"
 #include "serial/SerialDevices.h"
 #include "sim/SimDevice.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "tests/support/NamedCases.h"
 
 #include "data/ArchiveFile.h"
 #include "data/QV.h"
@@ -11,6 +12,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+using named::PrintTo;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -141,10 +144,6 @@ struct DamagedCase {
     Bytes (*make)(const Bytes& image);
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class DamagedFile : public ArchiveFile, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedFile, LoadFailsAndLeavesTheStoreAsItWas) {
@@ -187,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                         damaged[35] = 0xFF;
                         return damaged;
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST_F(ArchiveFile, BytesAfterTheLastSectionAreIgnored) {
     Bytes bytes = sampleImage();

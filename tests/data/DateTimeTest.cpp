@@ -1,4 +1,5 @@
 #include "data/DateTime.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,14 @@
 
 namespace {
 
+using named::PrintTo;
+
 struct DateTimeCase {
     const char* name;
     TDateTime value;
     QDate date;
     QTime time;
 };
-
-void PrintTo(const DateTimeCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class DateTimeConversion : public ::testing::TestWithParam<DateTimeCase> {};
 
@@ -38,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                      QTime(0, 0, 1, 234)},
         DateTimeCase{"RoundsUpToNextMidnight", 36884.999999999, QDate(2000, 12, 25), QTime(0, 0)},
         DateTimeCase{"BeforeEpochFractionRunsForward", -1.25, QDate(1899, 12, 29), QTime(6, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST(DateTime, EncodingIsExactDaysPlusFraction) {
     EXPECT_EQ(encodeDate(QDate(2000, 12, 25)), 36885.0);

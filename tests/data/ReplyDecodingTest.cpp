@@ -1,4 +1,5 @@
 #include "ReplyBytes.h"
+#include "tests/support/NamedCases.h"
 
 #include "data/ReplyDecoding.h"
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace {
+
+using named::PrintTo;
 
 using testreply::DailyEntry;
 
@@ -30,10 +33,6 @@ struct SlotCase {
     std::vector<int> channels;
     double dateTime;
 };
-
-void PrintTo(const SlotCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class EventSlot : public ::testing::TestWithParam<SlotCase> {};
 
@@ -118,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0x60, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01, 0x03, 0x00, 0x01},
                  {},
                  0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST(EventReply, ChristmasSlotIsDatedAsTheDeviceMeantIt) {
     auto reply = testreply::empty();
@@ -185,10 +184,6 @@ struct DailyCase {
     std::optional<TExtArch> expected; // in list 12 + block
 };
 
-void PrintTo(const DailyCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class DailyReply : public ::testing::TestWithParam<DailyCase> {};
 
 TEST_P(DailyReply, DecodesEntryOfItsBlock) {
@@ -249,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {2, 1, 0x00, 0x00, 0x25, 2, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00},
                   TExtArch{36526, 25.0 / 24.0, 1, 0, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 // Summed in double, a third of the times of a day miss the nearest double of their fraction.
 TEST(DailyReplyTimes, EveryTimeOfDayIsTheNearestFraction) {

@@ -1,7 +1,9 @@
 // The download sequencer end to end: the store, its driver and the simulator on a
 // pseudo-terminal.
-#include "EventLoop.h"
 #include "StoreFixture.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/NamedCases.h"
+#include "tests/support/ScenarioExpectation.h"
 
 #include "data/DateTime.h"
 #include "data/QV.h"
@@ -19,66 +21,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using named::PrintTo;
+
 using Request = std::array<uint8_t, 2>;
 constexpr uint8_t DeviceAddress = 7;
 
-// What the store should hold after reading the simulator's data, built from the scenario's
-// own terms rather than from its reply bytes.
-TIntArch eventRecord(const sim::Event& e) {
-    return {encodeDateTime(QDate(2000, e.month, e.day), QTime(e.hour, e.minute, e.second)), e.event,
-            e.value};
-}
-
-std::array<std::vector<TIntArch>, 4> expectedEvents(const sim::ScenarioData& data, int kind) {
-    std::array<std::vector<TIntArch>, 4> lists;
-    for (const sim::Event& e : data.events[kind]) {
-        if (e.channel >= 1 && e.channel <= 4) {
-            lists[e.channel - 1].push_back(eventRecord(e));
-        } else {
-            for (auto& list : lists)
-                list.push_back(eventRecord(e));
-        }
-    }
-    return lists;
-}
-
-double fraction(int h, int m, int s) {
-    return (h * 3600 + m * 60 + s) / 86400.0;
-}
-
-std::vector<TExtArch> expectedDaily(const sim::ScenarioData& data, int channel) {
-    std::vector<TExtArch> list;
-    for (const sim::DailyEntry& e : data.daily[channel])
-        list.push_back({encodeDate(QDate(2000 + e.year, e.month, e.day)),
-                        fraction(e.minHour, e.minMinute, e.minSecond), e.minValue,
-                        fraction(e.maxHour, e.maxMinute, e.maxSecond), e.maxValue});
-    return list;
-}
-
-TSettingsBlock expectedSettings(const sim::Settings& s) {
-    return {s.lowSetpoint,   s.highSetpoint, s.archivePeriod,
-            s.deviceAddress, s.coefficient,  s.zeroLevel};
-}
-
-auto key(const TIntArch& r) {
-    return std::tuple(r.DateTime, r.Event, r.Value);
-}
-
-auto key(const TExtArch& r) {
-    return std::tuple(r.Date, r.MinTime, r.MinValue, r.MaxTime, r.MaxValue);
-}
-
-// Equal records may stand in any order among themselves: the list must be newest first and
-// hold exactly the expected records.
-template <typename Record>
-void expectNewestFirstHolding(std::vector<Record> actual, std::vector<Record> expected) {
-    EXPECT_TRUE(std::is_sorted(actual.begin(), actual.end(), [](const Record& a, const Record& b) {
+template <typename Record> bool newestFirst(const std::vector<Record>& list) {
+    return std::is_sorted(list.begin(), list.end(), [](const Record& a, const Record& b) {
         return CompareNewestFirst(a, b) < 0;
-    }));
-    const auto byContent = [](const Record& a, const Record& b) { return key(a) < key(b); };
-    std::sort(actual.begin(), actual.end(), byContent);
-    std::sort(expected.begin(), expected.end(), byContent);
-    EXPECT_EQ(actual, expected);
+    });
 }
 
 class Sequencer : public ::testing::Test {
@@ -117,13 +68,18 @@ protected:
         const sim::ScenarioData data = demoData();
         if (kind == rkSettings) {
             EXPECT_EQ(store.Settings, expectedSettings(data.settings));
-        } else if (kind == rkDaily) {
-            for (int c = 0; c < 4; ++c)
-                expectNewestFirstHolding(store.Archive.Daily[c], expectedDaily(data, c));
-        } else {
-            const auto lists = expectedEvents(data, kind);
-            for (int c = 0; c < 4; ++c)
-                expectNewestFirstHolding(store.Archive.Events[ListIndex(kind, c)], lists[c]);
+            return;
+        }
+        const TArchive expected = expectedArchive(data);
+        for (int c = 0; c < 4; ++c) {
+            if (kind == rkDaily) {
+                EXPECT_TRUE(newestFirst(store.Archive.Daily[c])) << "channel " << c;
+                EXPECT_TRUE(sameList(store.Archive, expected, EventListCount + c));
+            } else {
+                const int list = ListIndex(kind, c);
+                EXPECT_TRUE(newestFirst(store.Archive.Events[list])) << "list " << list;
+                EXPECT_TRUE(sameList(store.Archive, expected, list));
+            }
         }
     }
 
@@ -312,10 +268,6 @@ struct ProgressCase {
     int percent;
 };
 
-void PrintTo(const ProgressCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class SequencerProgress : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(SequencerProgress, IsTheShareOfTheReadReceived) {
@@ -338,6 +290,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SequencerProgress,
                                            ProgressCase{"WholeDeviceHalfway", 1, 2, 16384, 50},
                                            ProgressCase{"WholeDeviceLastBlockWithEcho", 1, 0, 32770,
                                                         100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named::CaseName{});
 
 } // namespace

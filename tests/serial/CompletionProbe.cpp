@@ -1,17 +1,6 @@
 #include "CompletionProbe.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limit.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
+#include "tests/support/EventLoop.h"
 
 CompletionProbe::CompletionProbe(TComDriver& driver, std::function<void(TComDriver*)> then) {
     driver.OnComplete = [this, then = std::move(then)](TComDriver* sender) {

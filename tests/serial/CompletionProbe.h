@@ -3,6 +3,7 @@
 // the test's (main) thread until enough of them have come.
 
 #include "serial/ComDriver.h"
+#include "tests/support/EventLoop.h"
 
 #include <QThread>
 #include <chrono>
@@ -18,9 +19,6 @@ struct Completion {
     bool driverParked;
     std::chrono::steady_clock::time_point at;
 };
-
-// Processes the calling thread's events until done() or the limit; returns done().
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 class CompletionProbe {
 public:

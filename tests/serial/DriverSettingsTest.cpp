@@ -1,6 +1,8 @@
 // The driver's port parameters while it is idle: baud index, port number, device path.
 #include "FakeSerialLine.h"
 #include "serial/ComDriver.h"
+#include "tests/support/NamedCases.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using named::PrintTo;
 
 TEST(DriverSettings, FreshDriverHasTheDefaultLine) {
     TComDriver driver(fakeLineFactory(std::make_shared<FakeLineScript>()));
@@ -73,25 +77,19 @@ struct PathCase {
     const char* path;
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class DevicePathResolution : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(DevicePathResolution, PrefersEnvironmentThenMappingThenTtyS) {
     const PathCase& c = GetParam();
-    const QByteArray variable = "ZIDAVE_COM" + QByteArray::number(c.portNumber + 1);
-    if (c.environment)
-        qputenv(variable.constData(), c.environment);
-    else
-        qunsetenv(variable.constData());
+    const QByteArray variable = TComDriver::PortEnvironmentName(c.portNumber);
+    const ScopedEnvironment environment(variable.constData(),
+                                        c.environment ? std::optional<QByteArray>(c.environment)
+                                                      : std::nullopt);
     TComDriver driver(fakeLineFactory(std::make_shared<FakeLineScript>()));
     if (c.mapping)
         driver.SetPortMapping(c.portNumber, QString::fromUtf8(c.mapping));
     driver.PortNumber = c.portNumber;
     EXPECT_EQ(driver.DevicePath().toStdString(), c.path);
-    qunsetenv(variable.constData());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"EnvironmentOverMapping", 1, "/dev/pts/9", "/dev/ttyUSB0",
                                "/dev/pts/9"},
                       PathCase{"EmptyEnvironmentIsUnset", 2, "", "/dev/ttyACM0", "/dev/ttyACM0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST(DriverSettings, ClearedMappingFallsBackToTtyS) {
     TComDriver driver(fakeLineFactory(std::make_shared<FakeLineScript>()));

@@ -2,6 +2,7 @@
 #include "CompletionProbe.h"
 #include "FakeSerialLine.h"
 #include "serial/ComDriver.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ using namespace std::chrono_literals;
 using Events = std::vector<std::string>;
 
 namespace {
+
+using named::PrintTo;
 
 class FakeLineTransaction : public ::testing::Test {
 protected:
@@ -50,10 +53,6 @@ struct LineControlCase {
     Events events;
 };
 
-void PrintTo(const LineControlCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class LineControlOrder : public FakeLineTransaction,
                          public ::testing::WithParamInterface<LineControlCase> {};
 
@@ -72,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineControlCase{"DtrOnWhileWriting", 3, {Open, Idle, Dtr, Write, Idle, Close}},
         LineControlCase{"DtrOffWhileWriting", 4, {Open, Idle, Idle, Write, Dtr, Close}},
         LineControlCase{"UnknownModeTouchesNothing", 7, {Open, Idle, Write, Close}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST_F(FakeLineTransaction, LevelLeftByAModeStaysAfterSwitchingToHardware) {
     driver.LineControl = 2;

@@ -3,6 +3,7 @@
 #include "FakeSerialLine.h"
 #include "serial/ComDriver.h"
 #include "serial/ExecuteNotifyEvent.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+using named::PrintTo;
 
 std::shared_ptr<FakeLineScript> silentLine() {
     return std::make_shared<FakeLineScript>();
@@ -56,10 +59,6 @@ struct DeliveryCase {
     bool onHomeThread;
 };
 
-void PrintTo(const DeliveryCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class NotifyDelivery : public ::testing::TestWithParam<DeliveryCase> {};
 
 TEST_P(NotifyDelivery, RunsTheClosureWhereAskedWithTheDriverAsSender) {
@@ -86,7 +85,7 @@ TEST_P(NotifyDelivery, RunsTheClosureWhereAskedWithTheDriverAsSender) {
 INSTANTIATE_TEST_SUITE_P(Modes, NotifyDelivery,
                          ::testing::Values(DeliveryCase{"Synchronized", true, true},
                                            DeliveryCase{"OnItsOwnThread", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named::CaseName{});
 
 TEST(Notifier, EmptyClosureEndsUnseenAndTheNextIsServed) {
     auto script = silentLine();

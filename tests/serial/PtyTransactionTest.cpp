@@ -2,6 +2,7 @@
 #include "CompletionProbe.h"
 #include "serial/ComDriver.h"
 #include "sim/SimDevice.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+using named::PrintTo;
 
 constexpr uint8_t Command = 0xA4;
 
@@ -67,10 +70,6 @@ struct ReplyCase {
     std::chrono::milliseconds minDuration, maxDuration;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PtyReply : public PtyTransaction, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(PtyReply, IsClassifiedByItsLength) {
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1500ms},
         ReplyCase{"EndlessNoiseIsCutOff", sim::Fault::Noise, false, 100, 2, 0, 32770, false, 0ms,
                   5s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST_F(PtyTransaction, RequestGoesOutAsAddressAndCommand) {
     sim::Options options;

@@ -1,6 +1,7 @@
 // The simulator over a real pseudo-terminal, seen by a raw POSIX client.
 #include "sim/SimDevice.h"
 #include "tests/sim/PtyClient.h"
+#include "tests/support/NamedCases.h"
 
 #include <QTemporaryDir>
 
@@ -18,6 +19,8 @@ using simtest::PtyClient;
 using simtest::Reading;
 
 namespace {
+
+using named::PrintTo;
 
 // Longer than any pause inside a reply from a loaded machine, far shorter than a reply gap.
 constexpr int silenceMs = 250;
@@ -108,10 +111,6 @@ struct FaultLength {
     Fault fault;
     size_t length;
 };
-
-void PrintTo(const FaultLength& f, std::ostream* out) {
-    *out << f.name;
-}
 
 class FaultLengths : public testing::TestWithParam<FaultLength> {};
 
@@ -216,10 +215,6 @@ struct StopCase {
     const char* name;
     sim::Options options;
 };
-
-void PrintTo(const StopCase& s, std::ostream* out) {
-    *out << s.name;
-}
 
 class StopPromptly : public testing::TestWithParam<StopCase> {};
 

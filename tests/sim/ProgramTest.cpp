@@ -1,6 +1,7 @@
 // zidave-sim as a program: its first line, its link, its signals and its usage errors.
 #include "tests/sim/PtyClient.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/NamedCases.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,8 @@ using simtest::PtyClient;
 using testsupport::ChildProcess;
 
 namespace {
+
+using named::PrintTo;
 
 constexpr int silenceMs = 250;
 constexpr int startMs = 5000;
@@ -68,10 +71,6 @@ struct Usage {
     QStringList arguments;
 };
 
-void PrintTo(const Usage& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class BadUsage : public testing::TestWithParam<Usage> {};
 
 TEST_P(BadUsage, ExitsWith64AndSaysWhy) {
@@ -92,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
                                          Usage{"missingValue", {"--baud"}},
                                          Usage{"unknownOption", {"--frobnicate", "1"}},
                                          Usage{"strayArgument", {"stray"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named::CaseName{});
 
 TEST(SimProgram, HelpListsTheOptions) {
     ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--help"});

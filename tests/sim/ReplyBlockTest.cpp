@@ -1,5 +1,6 @@
 // The reply blocks byte by byte, against layouts written out by hand.
 #include "sim/SimDevice.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@ using sim::Event;
 using sim::ScenarioData;
 
 namespace {
+
+using named::PrintTo;
 
 ScenarioData handBuilt() {
     ScenarioData data;
@@ -32,10 +35,6 @@ struct Layout {
     size_t offset;
     std::vector<uint8_t> bytes;
 };
-
-void PrintTo(const Layout& layout, std::ostream* out) {
-    *out << layout.name;
-}
 
 class ReplyLayout : public testing::TestWithParam<Layout> {};
 

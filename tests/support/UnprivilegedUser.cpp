@@ -1,4 +1,4 @@
-#include "UnprivilegedUser.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "ScenarioStore.h"
+#include "tests/support/ScenarioExpectation.h"
 
 #include "data/DateTime.h"
 
@@ -29,8 +29,8 @@ bool same(const TExtArch& a, const TExtArch& b) {
 }
 
 template <typename Record>
-testing::AssertionResult sameList(std::vector<Record> actual, std::vector<Record> expected,
-                                  int list) {
+testing::AssertionResult sameRecordsOf(std::vector<Record> actual, std::vector<Record> expected,
+                                       int list) {
     if (actual.size() != expected.size())
         return testing::AssertionFailure() << "list " << list << " holds " << actual.size()
                                            << " records, expected " << expected.size();
@@ -81,16 +81,17 @@ TSettingsBlock expectedSettings(const sim::Settings& s) {
     return settings;
 }
 
+testing::AssertionResult sameList(const TArchive& actual, const TArchive& expected, int list) {
+    if (list < EventListCount)
+        return sameRecordsOf(actual.Events[static_cast<std::size_t>(list)],
+                             expected.Events[static_cast<std::size_t>(list)], list);
+    const auto channel = static_cast<std::size_t>(list - EventListCount);
+    return sameRecordsOf(actual.Daily[channel], expected.Daily[channel], list);
+}
+
 testing::AssertionResult sameRecords(const TArchive& actual, const TArchive& expected) {
-    for (int list = 0; list < EventListCount; ++list)
-        if (auto result = sameList(actual.Events[static_cast<std::size_t>(list)],
-                                   expected.Events[static_cast<std::size_t>(list)], list);
-            !result)
-            return result;
-    for (int c = 0; c < DailyListCount; ++c)
-        if (auto result = sameList(actual.Daily[static_cast<std::size_t>(c)],
-                                   expected.Daily[static_cast<std::size_t>(c)], EventListCount + c);
-            !result)
+    for (int list = 0; list < EventListCount + DailyListCount; ++list)
+        if (auto result = sameList(actual, expected, list); !result)
             return result;
     return testing::AssertionSuccess();
 }

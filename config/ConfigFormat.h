@@ -1,5 +1,6 @@
 #pragma once
-// Config.ini: the six port parameters (and the operator's device mappings) kept across runs.
+// The text of Config.ini and the values it holds, without a driver or a file: the six port
+// parameters and the operator's device mappings.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -9,26 +10,7 @@
 #include <map>
 #include <optional>
 
-class TComDriver;
-
 namespace config {
-
-// Where Config.ini lives: next to the executable when a Config.ini is there or that folder is
-// writable, else $XDG_CONFIG_HOME/ro-zidave/Config.ini, else ~/.config/ro-zidave/Config.ini.
-QString configFilePath(const QString& executableDir);
-
-enum class LoadOutcome { NoFile, Loaded, Unreadable };
-
-// Reads the file into the driver. Unreadable leaves the driver as it was and puts the
-// system's reason into reason.
-LoadOutcome load(const QString& path, TComDriver& driver, QString& reason);
-// Applies the text of a Config.ini to the driver, as load does.
-void apply(const QByteArray& content, TComDriver& driver);
-
-// The file's bytes for the driver's values of this moment.
-QByteArray image(const TComDriver& driver);
-// Writes image() to path; false with the system's reason on failure.
-bool save(const QString& path, const TComDriver& driver, QString& reason);
 
 // What a file holds, each value already narrowed to the width of its driver field. The
 // member defaults are the values for a key that is missing or not an integer.
@@ -56,9 +38,5 @@ std::optional<int32_t> parseInteger(QByteArrayView value);
 
 Settings parse(const QByteArray& content);
 QByteArray image(const Settings& settings);
-
-Settings settingsOf(const TComDriver& driver);
-// The order matters when the port is open: each change of the line settings reaches it.
-void applyTo(const Settings& settings, TComDriver& driver);
 
 } // namespace config

@@ -1,7 +1,7 @@
 // Whether a device path can be used, and what the operator is offered.
 #include "serial/SerialDevices.h"
-#include "UnprivilegedUser.h"
 #include "sim/SimDevice.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QFile>
 #include <QSerialPort>

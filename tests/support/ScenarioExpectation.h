@@ -10,6 +10,9 @@
 TArchive expectedArchive(const sim::ScenarioData& data);
 TSettingsBlock expectedSettings(const sim::Settings& settings);
 
-// Same records in each list, whatever the order of equal times; times to within a
-// microsecond, since the store sums the daily times in extended precision.
+// The same records in list (0..15 the event lists, 16..19 the daily ones) of both, in any
+// order; times to within 1e-9 of a day, since the store sums the daily times in extended
+// precision.
+testing::AssertionResult sameList(const TArchive& actual, const TArchive& expected, int list);
+// sameList for every list.
 testing::AssertionResult sameRecords(const TArchive& actual, const TArchive& expected);

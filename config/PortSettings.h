@@ -2,6 +2,8 @@
 // TPortSettings: the modal dialog of the port parameters. The caller fills it from the
 // driver, shows it, and applies it to the driver only when it was accepted.
 
+#include "DriverBinding.h"
+
 #include <QDialog>
 #include <cstdint>
 #include <map>
@@ -19,8 +21,11 @@ public:
     explicit TPortSettings(QWidget* parent = nullptr);
 
     void FillFrom(const TComDriver& driver);
-    // A box without a selection keeps the driver's value for it.
+    // Through the same path as Config.ini's values.
     void ApplyTo(TComDriver& driver) const;
+    // The values shown when filled, with the operator's choices over them; a box without a
+    // selection keeps the value it was filled with.
+    config::Settings Chosen() const;
 
     QFrame* Bevel1;
     QLabel* Label1;
@@ -49,5 +54,5 @@ private:
 
     // What each port that the dialog can choose resolved to when it was filled.
     std::map<uint8_t, QString> ResolvedPaths;
-    uint8_t DriverPort = 0;
+    config::Settings Shown;
 };

@@ -1,23 +1,9 @@
-#include "ConfigFile.h"
+#include "ConfigFormat.h"
 
-#include "ComDriver.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace config {
 namespace {
-
-const QString FileName = QStringLiteral("Config.ini");
-const QString FallbackFolder = QStringLiteral("ro-zidave");
 
 constexpr QByteArrayView KeyPortNumber = "PortNomber";
 constexpr QByteArrayView KeyPortBaud = "PortBaud";
@@ -110,18 +96,6 @@ std::map<uint8_t, QString> parseMappings(const QList<QByteArray>& lines) {
 // A path with a line end would split into lines of its own and could pose as a setting.
 bool fitsOnOneLine(const QByteArray& path) {
     return !path.contains('\r') && !path.contains('\n');
-}
-
-bool isWritableFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    if (!info.isDir())
-        return false;
-#ifdef Q_OS_UNIX
-    // The effective user is the one that will create the file.
-    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
-#else
-    return info.isWritable();
-#endif
 }
 
 } // namespace
@@ -232,83 +206,6 @@ QByteArray image(const Settings& settings) {
     for (const QByteArray& line : lines)
         bytes += line + "\r\n";
     return bytes;
-}
-
-Settings settingsOf(const TComDriver& driver) {
-    Settings settings;
-    settings.portNumber = driver.PortNumber;
-    settings.baudIndex = driver.GetBaudIndex();
-    settings.stopBits = driver.PortConfig.dcb.StopBits;
-    settings.parity = driver.PortConfig.dcb.Parity;
-    settings.lineControl = driver.LineControl;
-    settings.waitTime = driver.WaitTime;
-    settings.mappings = driver.PortMappings();
-    return settings;
-}
-
-void applyTo(const Settings& settings, TComDriver& driver) {
-    // Before SetPortNumber, which reopens an open port on the new number's device.
-    for (const auto& [port, path] : settings.mappings)
-        driver.SetPortMapping(port, path);
-    driver.SetPortNumber(settings.portNumber);
-    driver.SetBaudIndex(settings.baudIndex);
-    driver.PortConfig.dcb.StopBits = settings.stopBits;
-    if (driver.Handle)
-        driver.SetCommState();
-    driver.PortConfig.dcb.Parity = settings.parity;
-    if (driver.Handle)
-        driver.SetCommState();
-    driver.LineControl = settings.lineControl;
-    driver.WaitTime = settings.waitTime;
-}
-
-void apply(const QByteArray& content, TComDriver& driver) {
-    applyTo(parse(content), driver);
-}
-
-QByteArray image(const TComDriver& driver) {
-    return image(settingsOf(driver));
-}
-
-QString configFilePath(const QString& executableDir) {
-    const QString besideExecutable = QDir(executableDir).filePath(FileName);
-    if (QFileInfo::exists(besideExecutable) || isWritableFolder(executableDir))
-        return besideExecutable;
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // A relative XDG_CONFIG_HOME is invalid and to be ignored.
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return QDir(base).filePath(FallbackFolder + QLatin1Char('/') + FileName);
-}
-
-LoadOutcome load(const QString& path, TComDriver& driver, QString& reason) {
-    if (!QFileInfo::exists(path))
-        return LoadOutcome::NoFile;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return LoadOutcome::Unreadable;
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return LoadOutcome::Unreadable;
-    }
-    apply(content, driver);
-    return LoadOutcome::Loaded;
-}
-
-bool save(const QString& path, const TComDriver& driver, QString& reason) {
-    // The fallback folder may not exist yet; a failure here shows when the file is opened.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    // A Config.ini that stays beside the executable in a folder we may not create files in.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image(driver)) < 0 || !file.commit()) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace config

@@ -1,7 +1,9 @@
 #include "PortSettings.h"
 
-#include "ComDriver.h"
-#include "SerialDevices.h"
+#include "DriverBinding.h"
+
+#include "serial/ComDriver.h"
+#include "serial/SerialDevices.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -142,62 +144,60 @@ TPortSettings::TPortSettings(QWidget* parent) : QDialog(parent) {
 }
 
 void TPortSettings::FillFrom(const TComDriver& driver) {
-    DriverPort = driver.PortNumber;
+    Shown = config::settingsOf(driver);
     ResolvedPaths.clear();
     for (uint8_t port = 0; port < ComboBox1->count(); ++port)
         ResolvedPaths[port] = driver.DevicePath(port);
-    ResolvedPaths[DriverPort] = driver.DevicePath(DriverPort);
+    ResolvedPaths[Shown.portNumber] = driver.DevicePath(Shown.portNumber);
     {
         const QSignalBlocker quiet(ComboBox6);
         ComboBox6->clear();
         ComboBox6->addItems(devices::presentSerialDevices());
     }
 
-    selectOrNone(ComboBox1, driver.PortNumber);
-    selectOrNone(ComboBox2, driver.GetBaudIndex());
-    selectOrNone(ComboBox3, driver.PortConfig.dcb.StopBits);
-    selectOrNone(ComboBox4, driver.PortConfig.dcb.Parity);
-    selectOrNone(ComboBox5, driver.LineControl);
-    CSpinEdit1->setValue(driver.WaitTime);
+    selectOrNone(ComboBox1, Shown.portNumber);
+    selectOrNone(ComboBox2, Shown.baudIndex);
+    selectOrNone(ComboBox3, Shown.stopBits);
+    selectOrNone(ComboBox4, Shown.parity);
+    selectOrNone(ComboBox5, Shown.lineControl);
+    CSpinEdit1->setValue(Shown.waitTime);
     showDeviceOfChosenPort();
 }
 
 void TPortSettings::ApplyTo(TComDriver& driver) const {
-    // Before SetPortNumber, which reopens an open port on the new number's device.
+    config::applyTo(Chosen(), driver);
+}
+
+config::Settings TPortSettings::Chosen() const {
+    config::Settings chosen = Shown;
     const uint8_t port = chosenPort();
     const QString path = ComboBox6->currentText().trimmed();
     const auto resolved = ResolvedPaths.find(port);
     if (path != (resolved != ResolvedPaths.end() ? resolved->second : QString())) {
         if (path.isEmpty())
-            driver.ClearPortMapping(port);
+            chosen.mappings.erase(port);
         else
-            driver.SetPortMapping(port, path);
+            chosen.mappings[port] = path;
     }
 
     // What is typed counts even while the box still has the focus; no number reads as 50.
     CSpinEdit1->interpretText();
-    driver.WaitTime = uint16_t(CSpinEdit1->value());
-    if (ComboBox1->currentIndex() >= 0)
-        driver.SetPortNumber(uint8_t(ComboBox1->currentIndex()));
-    if (ComboBox2->currentIndex() >= 0)
-        driver.SetBaudIndex(uint8_t(ComboBox2->currentIndex()));
-    if (ComboBox3->currentIndex() >= 0) {
-        driver.PortConfig.dcb.StopBits = uint8_t(ComboBox3->currentIndex());
-        if (driver.Handle)
-            driver.SetCommState();
-    }
-    if (ComboBox4->currentIndex() >= 0) {
-        driver.PortConfig.dcb.Parity = uint8_t(ComboBox4->currentIndex());
-        if (driver.Handle)
-            driver.SetCommState();
-    }
-    if (ComboBox5->currentIndex() >= 0)
-        driver.LineControl = uint8_t(ComboBox5->currentIndex());
+    chosen.waitTime = uint16_t(CSpinEdit1->value());
+    const auto takeChoice = [](const QComboBox* box, uint8_t& value) {
+        if (box->currentIndex() >= 0)
+            value = uint8_t(box->currentIndex());
+    };
+    takeChoice(ComboBox1, chosen.portNumber);
+    takeChoice(ComboBox2, chosen.baudIndex);
+    takeChoice(ComboBox3, chosen.stopBits);
+    takeChoice(ComboBox4, chosen.parity);
+    takeChoice(ComboBox5, chosen.lineControl);
+    return chosen;
 }
 
 uint8_t TPortSettings::chosenPort() const {
     const int index = ComboBox1->currentIndex();
-    return index >= 0 ? uint8_t(index) : DriverPort;
+    return index >= 0 ? uint8_t(index) : Shown.portNumber;
 }
 
 void TPortSettings::showDeviceOfChosenPort() {

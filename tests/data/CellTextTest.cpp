@@ -1,9 +1,12 @@
 // The texts of grid cells and settings values in fixed locales.
 #include "data/CellText.h"
+#include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named::PrintTo;
 
 constexpr TDateTime christmas2000 = 36885; // 25.12.2000
 constexpr double secondsOfDay(int h, int m, int s) {
@@ -21,10 +24,6 @@ struct ValueCase {
     QString usText;
     QString ruText;
 };
-
-void PrintTo(const ValueCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ValueTextTest : public testing::TestWithParam<ValueCase> {};
 
@@ -50,17 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"carry_into_new_group", 1, 999.96f, "1,000.0", "1" + nbsp + "000,0"},
                     ValueCase{"negative_coefficient", 3, -0.5f, "-1.5", "-1,5"},
                     ValueCase{"negative_rounding_to_zero_loses_sign", 1, -0.01f, "0.0", "0,0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 struct CoefficientCase {
     const char* name;
     float coefficient;
     QString ruText;
 };
-
-void PrintTo(const CoefficientCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class CoefficientTextTest : public testing::TestWithParam<CoefficientCase> {};
 
@@ -81,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CoefficientCase{"zero", 0.0f, "0,00"},
                     CoefficientCase{"large", 1.0e9f,
                                     "1" + nbsp + "000" + nbsp + "000" + nbsp + "000,00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST(CoefficientText, FollowsTheLocaleSeparators) {
     EXPECT_EQ(cell::coefficientText(1234.5f, us), "1,234.50");
@@ -98,10 +93,6 @@ struct FormatCase {
     QString longTime;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class LongTimeFormatTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(LongTimeFormatTest, DropsTheTimeZonePart) {
@@ -116,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"zone_in_front", QLocale(QLocale::Chinese, QLocale::China), "HH:mm:ss"},
         FormatCase{"hour_without_leading_zero", QLocale(QLocale::Czech, QLocale::CzechRepublic),
                    "H:mm:ss"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 struct DateTimeCase {
     const char* name;
@@ -124,10 +115,6 @@ struct DateTimeCase {
     QString ruText;
     QString usText;
 };
-
-void PrintTo(const DateTimeCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class DateTimeTextTest : public testing::TestWithParam<DateTimeCase> {};
 
@@ -146,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "25.12.2000 00:00:01", "12/25/00 12:00:01 AM"},
                     DateTimeCase{"last_second_of_day", christmas2000 + secondsOfDay(23, 59, 59),
                                  "25.12.2000 23:59:59", "12/25/00 11:59:59 PM"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named::CaseName{});
 
 TEST(TimeText, MidnightIsAlwaysWrittenAsATime) {
     EXPECT_EQ(cell::timeText(0.0, ru), "00:00:00");

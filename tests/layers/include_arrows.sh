@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# include_arrows.sh ROOT: fails, naming each file and line, when a source folder includes a
+# header of a folder that it may not depend on. The arrows: app and cli may use history,
+# config, data and serial; history uses data and serial; config and data use serial; serial
+# and sim use none of ours.
+set -euo pipefail
+root=${1:?usage: include_arrows.sh ROOT}
+
+declare -A allowed=(
+    [app]="history config data serial"
+    [cli]="history config data serial"
+    [history]="data serial"
+    [config]="serial"
+    [data]="serial"
+    [serial]=""
+    [sim]=""
+)
+
+status=0
+for folder in "${!allowed[@]}"; do
+    [ -d "$root/$folder" ] || continue
+    while IFS= read -r -d '' file; do
+        line_number=0
+        while IFS= read -r line; do
+            line_number=$((line_number + 1))
+            [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
+            header=${BASH_REMATCH[1]}
+            relative=${file#"$root"/}
+            if [[ $header == ../* ]]; then
+                echo "$relative:$line_number: includes \"$header\": name another folder's header as folder/Header.h"
+                status=1
+                continue
+            fi
+            [[ $header == */* ]] || continue
+            target=${header%%/*}
+            [[ -v allowed[$target] ]] || continue
+            [ "$target" = "$folder" ] && continue
+            if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
+                echo "$relative:$line_number: includes \"$header\", but $folder/ may use only: ${allowed[$folder]:-none of ours}"
+                status=1
+            fi
+        done <"$file"
+    done < <(find "$root/$folder" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+done
+exit $status
