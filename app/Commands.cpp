@@ -70,10 +70,12 @@ void TMainForm::ToolButton5Click(QObject*) {
 }
 
 void TMainForm::ToolButton6Click(QObject*) {
-    StartTime = toTDateTime(Clock());
     const auto kind = static_cast<uint8_t>(glPageControl1->currentIndex());
     const auto address = static_cast<uint8_t>(CSpinEdit1->value());
-    Store->ReadOne(address, kind);
+    // The store refuses only while a read of its own runs: that one goes on as it was.
+    if (!Store->ReadOne(address, kind))
+        return;
+    StartTime = toTDateTime(Clock());
     glProgress1->SetPercent(0);
     UpdateControls();
     Timer1->start();
@@ -81,8 +83,9 @@ void TMainForm::ToolButton6Click(QObject*) {
 }
 
 void TMainForm::ToolButton7Click(QObject*) {
+    if (!Store->ReadEverything(static_cast<uint8_t>(CSpinEdit1->value())))
+        return;
     StartTime = toTDateTime(Clock());
-    Store->ReadEverything(static_cast<uint8_t>(CSpinEdit1->value()));
     glProgress1->SetPercent(0);
     UpdateControls();
     Timer1->start();

@@ -14,8 +14,6 @@ namespace cli {
 
 namespace {
 
-constexpr double msPerDay = 86400000.0;
-
 template <typename Array> QJsonArray numbers(const Array& values) {
     QJsonArray array;
     for (const auto value : values)
@@ -35,8 +33,8 @@ QJsonValue isoDate(TDateTime value) {
 
 // Null for a fraction outside the day: the device's times are not range-checked.
 QJsonValue isoTime(double dayFraction) {
-    const double ms = std::round(dayFraction * msPerDay);
-    if (!(ms >= 0 && ms < msPerDay))
+    const double ms = std::round(dayFraction * double(MsPerDay));
+    if (!(ms >= 0 && ms < double(MsPerDay)))
         return QJsonValue();
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)).toString(Qt::ISODate);
 }

@@ -17,6 +17,12 @@ uint8_t runDeviceRead(TQV& store, uint8_t address, std::optional<uint8_t> kind,
         return TComDriver::ResultAborted;
     QEventLoop loop;
     store.OnDone = [&loop](TComDriver*) { loop.quit(); };
+    const bool started = kind ? store.ReadOne(address, *kind) : store.ReadEverything(address);
+    if (!started) {
+        // Only while another read runs: its port is taken, and nothing would end the loop.
+        store.OnDone = {};
+        return TComDriver::ResultPortError;
+    }
     const auto abort = [&store] { store.Com->AbortRequest = 1; };
     interrupt.setOnInterrupt(abort);
 
@@ -29,12 +35,6 @@ uint8_t runDeviceRead(TQV& store, uint8_t address, std::optional<uint8_t> kind,
         onProgress(store.Progress());
     });
     ticks.start(progressIntervalMs);
-
-    // The tool runs one read at a time and kinds are checked by the options, so the store
-    // never refuses here.
-    [[maybe_unused]] const bool started =
-        kind ? store.ReadOne(address, *kind) : store.ReadEverything(address);
-    Q_ASSERT(started);
     loop.exec();
     ticks.stop();
     interrupt.setOnInterrupt({});

@@ -13,7 +13,8 @@ namespace cli {
 
 // Kind 0..4 reads one block, none the whole device. Returns the driver's result code of the
 // read (0 success, 1 port, 2 wrong data, 3 aborted); a Ctrl-C during the read gives 3.
-// onProgress gets the store's percent about ten times a second.
+// onProgress gets the store's percent about ten times a second. A store that refuses to start
+// (a read of its own runs) gives 1 at once.
 uint8_t runDeviceRead(TQV& store, uint8_t address, std::optional<uint8_t> kind,
                       InterruptWatch& interrupt, const std::function<void(int)>& onProgress);
 

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr long long MsPerDay = 86'400'000;
 // Far beyond any date the program meets, and small enough that the milliseconds fit.
 constexpr double MaxMagnitudeDays = 1e8;
 

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QTime>
 
+inline constexpr long long MsPerDay = 86'400'000;
+
 // The date of the value (whole days) and the time of day (fraction, to the millisecond).
 QDate dateOf(TDateTime value);
 QTime timeOf(TDateTime value);

@@ -54,8 +54,8 @@ public:
     [[nodiscard]] bool LoadFromFile(const QString& fileName);
 
     // Both return false, and start nothing, while a read runs.
-    bool ReadOne(uint8_t address, uint8_t kind);
-    bool ReadEverything(uint8_t address);
+    [[nodiscard]] bool ReadOne(uint8_t address, uint8_t kind);
+    [[nodiscard]] bool ReadEverything(uint8_t address);
     int Progress() const;
     // True from the start of a read until just before OnDone is called.
     bool Reading() const { return ReadRunning; }

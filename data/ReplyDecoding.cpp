@@ -55,8 +55,6 @@ constexpr std::size_t Coefficient = 48; // big-endian float per channel
 constexpr std::size_t ZeroLevel = 64;   // big-endian 16-bit per channel
 } // namespace settings
 
-constexpr int MsPerDay = 86'400'000;
-
 bool eventDateTime(const uint8_t* s, TDateTime& result) {
     const int second = fromBcd(s[slot::Second]);
     const int minute = fromBcd(s[slot::Minute]);

@@ -1,15 +1,16 @@
 #pragma once
-// The device's reply blocks turned into records: pure functions over the 32768 bytes of one
-// reply, one for each layout.
+// The device's reply blocks turned into records: pure functions over the bytes of one reply, one for each layout.
 
 #include "Records.h"
+
+#include "serial/ReplyBlock.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-constexpr std::size_t ReplyBytes = 32768;
+constexpr std::size_t ReplyBytes = ReplyBlockSize;
 using ReplyView = std::span<const uint8_t, ReplyBytes>;
 
 using EventLists = std::array<std::vector<TIntArch>, ChannelCount>;

@@ -3,6 +3,7 @@
 // transactions the thread is parked and the port is closed.
 
 #include "PortConfig.h"
+#include "ReplyBlock.h"
 #include "SerialLine.h"
 #include "ThreadPark.h"
 
@@ -30,7 +31,7 @@ public:
     // The index of rate in BaudTable; nothing for a rate outside it.
     static std::optional<uint8_t> BaudIndexOf(uint32_t rate);
     static constexpr int BufferSize = 65535;
-    static constexpr int ReplySize = 32768;
+    static constexpr int ReplySize = ReplyBlockSize;
 
     // Result codes of a transaction.
     static constexpr uint8_t ResultOk = 0;

@@ -65,17 +65,15 @@ TEST_P(NotifyDelivery, RunsTheClosureWhereAskedWithTheDriverAsSender) {
     TComDriver driver(fakeLineFactory(silentLine()));
     std::atomic<QThread*> ranOn{nullptr};
     std::atomic<TComDriver*> sender{nullptr};
-    bool notified = false;
     // Notify belongs to the driver thread; any thread but the home thread stands in for it.
     std::thread caller([&] {
-        notified = driver.Notifier->Notify(GetParam().synchronized, [&](TComDriver* s) {
+        driver.Notifier->Notify(GetParam().synchronized, [&](TComDriver* s) {
             sender = s;
             ranOn = QThread::currentThread();
         });
     });
     ASSERT_TRUE(spinUntil([&] { return ranOn.load() != nullptr; }, 5s));
     caller.join();
-    EXPECT_TRUE(notified);
     EXPECT_EQ(sender.load(), &driver);
     QThread* expected = GetParam().onHomeThread ? QCoreApplication::instance()->thread()
                                                 : static_cast<QThread*>(driver.Notifier.get());

@@ -103,15 +103,21 @@ TEST(ReplyBlock, DailyBlockKeepsThirtyEntriesInsideItsChannel) {
     data.daily[0].assign(31, DailyEntry{26, 3, 1, 0, 0, 0, 200, 0, 0, 0, 200});
     const std::vector<uint8_t> block = sim::replyBlock(data, 0xAE);
     EXPECT_EQ(block[16 * 29], 0x01);
-    for (size_t i = 480; i < 512; ++i)
+    // Neither the rest of channel 1's area nor the empty channel 2 after it gets the 31st.
+    for (size_t i = 480; i < 1024; ++i)
         EXPECT_EQ(block[i], 0xFF) << i;
-    EXPECT_NE(block[512], 0x02);
 }
 
-TEST(ReplyBlock, EventArchiveHoldsAtMost2048Slots) {
+TEST(ReplyBlock, EventArchiveHoldsTheFirst2048Events) {
     ScenarioData data;
-    data.events[0].assign(2049, Event{1, 1, 0, 0, 0, 1, 3, 200});
-    EXPECT_EQ(sim::replyBlock(data, 0xA0).size(), 32768u);
+    for (uint16_t n = 0; n < 2049; ++n)
+        data.events[0].push_back(Event{1, 1, 0, 0, 0, 1, 3, n});
+    const std::vector<uint8_t> block = sim::replyBlock(data, 0xA0);
+    ASSERT_EQ(block.size(), 32768u);
+    // Slot 2047 is the last of the block and holds event 2047 (value 0x07FF), not 2048.
+    EXPECT_EQ(block[16 * 2047 + 7], 3);
+    EXPECT_EQ(block[16 * 2047 + 8], 0x07);
+    EXPECT_EQ(block[16 * 2047 + 9], 0xFF);
 }
 
 } // namespace
