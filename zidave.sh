@@ -38,7 +38,7 @@ deps() {
 configure() {
     local dir=$1
     shift
-    cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@"
 }
 
 build() {

@@ -15,7 +15,7 @@ public:
 
     // Opens the device for reading and writing, exclusively. On failure errorText() gives the
     // system's reason.
-    virtual bool open(const QString& devicePath) = 0;
+    [[nodiscard]] virtual bool open(const QString& devicePath) = 0;
     virtual QString errorText() const = 0;
     virtual void close() = 0;
     // Queue sizes asked of the system; a hint only.
@@ -27,7 +27,7 @@ public:
     // was pulled): only silence gives 0.
     virtual int read(uint8_t* destination, int maxBytes, int timeoutMs) = 0;
     // Writes all bytes and waits until they have left.
-    virtual bool write(const uint8_t* source, int count) = 0;
+    [[nodiscard]] virtual bool write(const uint8_t* source, int count) = 0;
 };
 
 using SerialLineFactory = std::function<std::unique_ptr<SerialLine>()>;

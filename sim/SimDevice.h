@@ -76,7 +76,7 @@ public:
     Device& operator=(const Device&) = delete;
 
     // Opens the pseudo-terminal and starts serving; false with the reason in error.
-    bool start(std::string& error);
+    [[nodiscard]] bool start(std::string& error);
     void stop();
     std::string slavePath() const;
     // Puts bytes into the line at once, as junk waiting for the next reader.
