@@ -81,6 +81,22 @@ QStringList values(const ChannelSummary& s, const TSettingsBlock& settings, cons
     return lines;
 }
 
+Table allChannels(const TArchive& archive, const TSettingsBlock& settings, const QLocale& locale) {
+    Table table;
+    table.header.append(QStringLiteral("Показатель"));
+    const QStringList lines = captions();
+    for (const QString& caption : lines)
+        table.rows.push_back({caption});
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        table.header.append(cell::channelCaption(channel));
+        const QStringList column =
+            values(summarizeChannel(archive, settings, channel), settings, locale);
+        for (std::size_t line = 0; line < table.rows.size(); ++line)
+            table.rows[line].append(column[static_cast<qsizetype>(line)]);
+    }
+    return table;
+}
+
 QString dipClassNote() {
     return QStringLiteral(
         "Классы провалов по остаточному напряжению в процентах номинала, как в таблице "

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace summary {
 
@@ -18,6 +19,14 @@ QStringList values(const ChannelSummary& summary, const TSettingsBlock& settings
                    const QLocale& locale);
 // Why the dip classes are indicative.
 QString dipClassNote();
+
+// The four channels side by side: a header row of "Показатель" and the channel captions,
+// then one row per caption.
+struct Table {
+    QStringList header;
+    std::vector<QStringList> rows;
+};
+Table allChannels(const TArchive& archive, const TSettingsBlock& settings, const QLocale& locale);
 
 // Whole seconds as hours:minutes:seconds, hours unbounded: "0:07:12", "51:00:00".
 QString durationText(double days);
