@@ -265,23 +265,23 @@ int ChannelChart::seriesIndex(const QXYSeries* series) const {
                                                  : static_cast<int>(found - PointSeries.begin());
 }
 
-int ChannelChart::NearestPoint(QXYSeries* series, QPointF value) {
-    if (seriesIndex(series) < 0 || series->count() == 0)
-        return -1;
-    // Nearest on screen, so that the two axes' units weigh alike.
-    const QPointF target = mapToPosition(value, series);
-    int best = -1;
-    qreal bestDistance = std::numeric_limits<qreal>::max();
-    const QList<QPointF> points = series->points();
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        const QPointF d = mapToPosition(points[i], series) - target;
-        const qreal distance = QPointF::dotProduct(d, d);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<int>(i);
+ChannelChart::PointRef ChannelChart::PointAt(QPointF position, qreal radius) {
+    PointRef nearest;
+    qreal best = radius * radius;
+    for (QXYSeries* series : PointSeries) {
+        if (!series)
+            continue;
+        const QList<QPointF> points = series->points();
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QPointF d = mapToPosition(points[i], series) - position;
+            const qreal distance = QPointF::dotProduct(d, d);
+            if (distance <= best) {
+                best = distance;
+                nearest = {series, static_cast<int>(i)};
+            }
         }
     }
-    return best;
+    return nearest;
 }
 
 QString ChannelChart::PointText(const QXYSeries* series, int index) const {

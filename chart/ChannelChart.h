@@ -35,8 +35,13 @@ public:
     QDateTimeAxis* TimeAxis() const { return XAxis; }
     QValueAxis* VoltageAxis() const { return YAxis; }
 
-    // The index of the series' point nearest to value (in chart values), or -1.
-    int NearestPoint(QXYSeries* series, QPointF value);
+    struct PointRef {
+        QXYSeries* series = nullptr;
+        int index = -1;
+    };
+    // The point drawn nearest to position (chart item coordinates), if it lies within radius
+    // pixels of it.
+    PointRef PointAt(QPointF position, qreal radius);
     // The grid texts of the record behind a point: its list's title, then "header: cell"
     // lines. Empty for a reference line or an index out of range.
     QString PointText(const QXYSeries* series, int index) const;
