@@ -8,9 +8,12 @@
 #include "data/QV.h"
 
 #include <QPainter>
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -76,6 +79,45 @@ QImage markerImage(const PointStyle& style) {
     return image;
 }
 
+// Store times to axis times, one time-zone look-up per day rather than per point. A day whose
+// offset from UTC changes (daylight saving) is converted point by point.
+class AxisClock {
+public:
+    qint64 operator()(TDateTime value) {
+        const double ms = std::round(value * msPerDay);
+        if (!(ms >= 0 && ms < 1e16))
+            return ChannelChart::AxisTime(value);
+        const auto day = static_cast<qint64>(ms / msPerDay);
+        const qint64 msOfDay = static_cast<qint64>(ms) - day * static_cast<qint64>(msPerDay);
+        auto found = Midnights.find(day);
+        if (found == Midnights.end())
+            found = Midnights.emplace(day, midnight(day)).first;
+        return found->second ? *found->second + msOfDay : ChannelChart::AxisTime(value);
+    }
+
+private:
+    std::unordered_map<qint64, std::optional<qint64>> Midnights;
+
+    // Qt's own zone data: the C library's local time looks at the zone file on every call.
+    const QTimeZone Zone = QTimeZone::systemTimeZone();
+
+    std::optional<qint64> midnight(qint64 day) const {
+        const QDate date = QDate(1899, 12, 30).addDays(day);
+        const qint64 utcMidnight = QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        const auto offsetAt = [this](qint64 utcMs) {
+            return static_cast<qint64>(
+                       Zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC))) *
+                   1000;
+        };
+        const qint64 start = utcMidnight - offsetAt(utcMidnight);
+        const qint64 offset = utcMidnight - start;
+        if (offsetAt(start) != offset ||
+            offsetAt(start + static_cast<qint64>(msPerDay) - 1) != offset)
+            return std::nullopt;
+        return start;
+    }
+};
+
 QString decimal(double value, const QLocale& locale) {
     return locale.toString(value, 'f', 1);
 }
@@ -114,18 +156,17 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
 
     for (int i = 0; i < PointSeriesCount; ++i) {
         const PointStyle& style = styles[static_cast<std::size_t>(i)];
-        QXYSeries* series = nullptr;
+        auto* series = new QLineSeries;
         if (i == DailyMin || i == DailyMax) {
-            auto* line = new QLineSeries;
-            line->setPen(QPen(style.color, 2));
-            series = line;
+            series->setPen(QPen(style.color, 2));
         } else {
-            auto* scatter = new QScatterSeries;
-            scatter->setMarkerShape(style.shape);
-            scatter->setMarkerSize(style.size);
-            scatter->setColor(style.color);
-            scatter->setLightMarker(markerImage(style));
-            series = scatter;
+            // Markers without a line, each stamped from one image: a scatter series would make
+            // a scene item per point, far too slow for thousands.
+            series->setPen(Qt::NoPen);
+            series->setColor(style.color);
+            series->setPointsVisible(true);
+            series->setMarkerSize(style.size);
+            series->setLightMarker(markerImage(style));
         }
         series->setName(QString::fromUtf8(style.name));
         PointSeries[static_cast<std::size_t>(i)] = series;
@@ -166,10 +207,11 @@ void ChannelChart::addDaily(const TArchive& archive) {
     const auto within = [](double fraction) {
         return fraction >= 0 && fraction < 1 ? fraction : 0;
     };
+    AxisClock axisTime;
     for (const TExtArch& day : Days) {
-        minimum.append(QPointF(static_cast<qreal>(AxisTime(day.Date + within(day.MinTime))),
+        minimum.append(QPointF(static_cast<qreal>(axisTime(day.Date + within(day.MinTime))),
                                day.MinValue * static_cast<double>(Coefficient)));
-        maximum.append(QPointF(static_cast<qreal>(AxisTime(day.Date + within(day.MaxTime))),
+        maximum.append(QPointF(static_cast<qreal>(axisTime(day.Date + within(day.MaxTime))),
                                day.MaxValue * static_cast<double>(Coefficient)));
     }
     PointSeries[DailyMin]->replace(minimum);
@@ -181,6 +223,7 @@ void ChannelChart::addEvents(const TArchive& archive) {
     const double nominal = nominalVolts(ChannelIndex);
     std::array<QList<QPointF>, PointSeriesCount> points;
     std::vector<TDateTime> powerOnMoments;
+    AxisClock axisTime;
     for (int kind = rkDips; kind <= rkExcursionValues; ++kind)
         for (const TIntArch& record :
              archive.Events[static_cast<std::size_t>(ListIndex(kind, ChannelIndex))]) {
@@ -201,7 +244,7 @@ void ChannelChart::addEvents(const TArchive& archive) {
                 target = BackIns;
             else if (record.Event == evOutOfTolerance)
                 target = kind == rkDips ? Dips : Outs;
-            points[target].append(QPointF(static_cast<qreal>(AxisTime(at)), volts));
+            points[target].append(QPointF(static_cast<qreal>(axisTime(at)), volts));
             EventSources[target].push_back({kind, record});
         }
     for (int i = Dips; i < PointSeriesCount; ++i)

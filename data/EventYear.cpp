@@ -3,11 +3,15 @@
 #include "DateTime.h"
 #include "QV.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int slackDays = 31;
 // A 29 February needs a leap year: at most eight years back (1896 to 1904 is the longest gap).
 constexpr int yearsBack = 9;
+
+const TDateTime firstDayOf2000 = encodeDate(QDate(2000, 1, 1));
 
 } // namespace
 
@@ -17,6 +21,10 @@ EventYear::EventYear(std::optional<QDate> newestDaily) {
     const QDate limit = newestDaily->addDays(slackDays);
     Limit = encodeDate(limit) + 1.0; // the whole of the last day
     LatestYear = limit.year();
+    for (std::size_t day = 0; day < Shift.size(); ++day) {
+        const TDateTime stored = firstDayOf2000 + static_cast<double>(day);
+        Shift[day] = placeByCalendar(stored) - stored;
+    }
 }
 
 EventYear EventYear::of(const TArchive& archive) {
@@ -33,6 +41,13 @@ EventYear EventYear::of(const TArchive& archive) {
 TDateTime EventYear::place(TDateTime stored) const {
     if (!Limit)
         return stored;
+    const double day = std::floor(stored - firstDayOf2000);
+    if (day >= 0 && day < static_cast<double>(Shift.size()))
+        return stored + Shift[static_cast<std::size_t>(day)];
+    return placeByCalendar(stored);
+}
+
+TDateTime EventYear::placeByCalendar(TDateTime stored) const {
     const QDate date = dateOf(stored);
     if (!date.isValid())
         return stored;

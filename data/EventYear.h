@@ -7,6 +7,7 @@
 #include "Records.h"
 
 #include <QDate>
+#include <array>
 #include <optional>
 
 struct TArchive;
@@ -24,4 +25,9 @@ public:
 private:
     std::optional<TDateTime> Limit;
     int LatestYear = 2000;
+    // Days to add to each day of 2000, where every decoded event lies: placing thousands of
+    // events must not mean thousands of calendar look-ups.
+    std::array<double, 366> Shift{};
+
+    TDateTime placeByCalendar(TDateTime stored) const;
 };
