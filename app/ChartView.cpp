@@ -31,7 +31,7 @@ void TChartView::SetChart(ChannelChart* chart) {
 
 void TChartView::mouseMoveEvent(QMouseEvent* event) {
     QChartView::mouseMoveEvent(event);
-    if (event->buttons() == Qt::NoButton)
+    if (Current && event->buttons() == Qt::NoButton)
         showPointAt(event->position().toPoint());
 }
 
