@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -222,7 +223,7 @@ void ChannelChart::addEvents(const TArchive& archive) {
     const EventYear year = EventYear::of(archive);
     const double nominal = nominalVolts(ChannelIndex);
     std::array<QList<QPointF>, PointSeriesCount> points;
-    std::vector<TDateTime> powerOnMoments;
+    std::set<TDateTime> powerOnMoments;
     AxisClock axisTime;
     for (int kind = rkDips; kind <= rkExcursionValues; ++kind)
         for (const TIntArch& record :
@@ -232,10 +233,8 @@ void ChannelChart::addEvents(const TArchive& archive) {
             double volts = record.Value * static_cast<double>(Coefficient);
             if (record.Event == evPowerOn) {
                 // An all-channel power-on stands in every list: one marker per moment.
-                if (std::find(powerOnMoments.begin(), powerOnMoments.end(), at) !=
-                    powerOnMoments.end())
+                if (!powerOnMoments.insert(at).second)
                     continue;
-                powerOnMoments.push_back(at);
                 target = PowerOns;
                 volts = nominal; // it has no value: shown on the nominal line
             } else if (kind == rkExcursionValues)
