@@ -55,8 +55,15 @@ TChartWindow::TChartWindow(const TQV& store, QLocale locale, QWidget* parent)
     resize(900, 760);
 
     ChooseSaveFile = [this] {
-        return QFileDialog::getSaveFileName(this, SaveButton->text(), QString(),
-                                            QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+        const QString svgFilter = QStringLiteral("SVG (*.svg)");
+        QString filter;
+        QString name =
+            QFileDialog::getSaveFileName(this, SaveButton->text(), QString(),
+                                         QStringLiteral("PNG (*.png);;") + svgFilter, &filter);
+        // A name typed without an extension takes the chosen filter's.
+        if (!name.isEmpty() && !pictureFormat(name))
+            name += filter == svgFilter ? QStringLiteral(".svg") : QStringLiteral(".png");
+        return name;
     };
     connect(ChannelTabs, &QTabBar::currentChanged, this, [this] { Refresh(); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { SaveChart(); });
