@@ -90,6 +90,23 @@ TEST_F(Drawing, PlotWritesAnSvgThatParses) {
     EXPECT_TRUE(text.contains(QStringLiteral("Номинал 220 В")));
 }
 
+TEST_F(Drawing, AnEmptyArchiveGivesAnEmptyChartAndDashesNotAnError) {
+    const QString empty = path("empty.qv");
+    ASSERT_TRUE(TQV().SaveToFile(empty));
+    const QString out = path("empty.svg");
+    const ToolRun plot = run({QStringLiteral("plot"), empty, QStringLiteral("--channel=4"),
+                              QStringLiteral("--out"), out});
+    ASSERT_EQ(plot.exitCode, 0) << plot.err.toStdString();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll())
+                    .contains(QStringLiteral("Канал 4 - 27 В: нет данных для графика")));
+    const ToolRun summary = run({QStringLiteral("summary"), empty});
+    ASSERT_EQ(summary.exitCode, 0);
+    EXPECT_TRUE(
+        summary.out.contains(QStringLiteral("Самый глубокий провал\t—\t—\t—\t—\n").toUtf8()));
+}
+
 TEST_F(Drawing, PlotRefusesBadUsageAndWritesNothing) {
     const QString out = path("never.png");
     const std::vector<std::pair<QStringList, int>> cases{
