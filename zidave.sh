@@ -7,8 +7,8 @@ JOBS=$(nproc)
 
 # Debian packages the build, the tests, the demo and the screenshot need.
 PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev
-    libbenchmark-dev qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev xvfb xauth locales
-    fonts-dejavu-core)
+    libbenchmark-dev qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev libgl-dev xvfb
+    xauth locales fonts-dejavu-core poppler-utils)
 
 deps() {
     local missing=()
@@ -129,13 +129,13 @@ cmd_demo() {
     ZIDAVE_COM1="$port" build/app/ro-zidave
 }
 
-# screenshot FILE: the window with the demo device's data, under Xvfb.
+# screenshot FILE [CHARTS]: the window with the demo device's data, and with a second name the
+# chart window too, under Xvfb.
 cmd_screenshot() {
-    local file=$1
     deps
     build
-    LC_ALL=ru_RU.UTF-8 xvfb-run -a -s "-screen 0 1024x768x24" build/tests/app/zidave-screenshot "$file"
-    echo "Wrote $file"
+    LC_ALL=ru_RU.UTF-8 xvfb-run -a -s "-screen 0 1024x768x24" build/tests/app/zidave-screenshot "$@"
+    echo "Wrote $*"
 }
 
 usage() {
@@ -146,7 +146,9 @@ Usage: ./zidave.sh COMMAND
   test              deps, build, then every test: plain, ASan+UBSan, TSan, fuzz smoke runs
   fuzz SECONDS      run every fuzz target for SECONDS each (after test or build-asan)
   demo              deps, build, then the window against the simulated device
-  screenshot FILE   deps, build, then a PNG of the window with the demo data (Xvfb)
+  screenshot FILE [CHARTS]
+                    deps, build, then a PNG of the window with the demo data (Xvfb), and
+                    with CHARTS one of the chart window
   help              this text
 USAGE
 }
@@ -161,7 +163,7 @@ fuzz)
     fuzz_run "${2:?seconds}"
     ;;
 demo) cmd_demo ;;
-screenshot) cmd_screenshot "${2:?file}" ;;
+screenshot) cmd_screenshot "${2:?file}" ${3:+"$3"} ;;
 help | -h | --help) usage ;;
 *)
     usage >&2

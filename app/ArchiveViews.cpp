@@ -1,6 +1,8 @@
 // The sixteen archive grids: filling a grid from its list and fitting its columns.
 #include "MainForm.h"
 
+#include "ChartWindow.h"
+
 #include "data/CellText.h"
 
 #include <QMessageBox>
@@ -42,6 +44,8 @@ void TMainForm::ArchiveSheetShow(QObject* Sender) {
 }
 
 void TMainForm::RefreshPage() {
+    if (ChartWindow)
+        ChartWindow->Refresh();
     const int index = glPageControl1->currentIndex();
     if (index >= 4)
         TabSheet5Show(TabSheet5);

@@ -1,6 +1,8 @@
 // The operator's commands, the busy state and the end of a read.
 #include "MainForm.h"
 
+#include "ChartWindow.h"
+
 #include "config/PortSettings.h"
 #include "data/CellText.h"
 #include "data/DateTime.h"
@@ -98,6 +100,14 @@ void TMainForm::ToolButton8Click(QObject*) {
 
 void TMainForm::ToolButton9Click(QObject*) {
     close();
+}
+
+void TMainForm::N14Click(QObject*) {
+    if (!ChartWindow)
+        ChartWindow = new TChartWindow(*Store, Locale, this);
+    ChartWindow->show();
+    ChartWindow->raise();
+    ChartWindow->activateWindow();
 }
 
 void TMainForm::Timer1Timer(QObject*) {

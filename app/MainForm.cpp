@@ -169,6 +169,7 @@ void TMainForm::createMenu() {
     N9 = menu("N9", "Действие");
     N10 = item(N9, "N10", "Скачать текущее", 5);
     N11 = item(N9, "N11", "Скачать все", 6);
+    N14 = item(N9, "N14", "Графики", -1);
     N13 = oxMenu1->addAction(QStringLiteral("О программе"));
     N13->setObjectName(QStringLiteral("N13"));
 }
@@ -275,6 +276,7 @@ void TMainForm::bindCommands() {
         connect(b.button, &QToolButton::clicked, this, [this, b] { (this->*b.handler)(b.button); });
         connect(b.item, &QAction::triggered, this, [this, b] { (this->*b.handler)(b.item); });
     }
+    connect(N14, &QAction::triggered, this, [this] { N14Click(N14); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(glPageControl1, &QTabWidget::currentChanged, this,
             [this] { glPageControl1Change(glPageControl1); });

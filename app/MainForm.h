@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+class TChartWindow;
 class TPortSettings;
 
 class TMainForm : public QMainWindow {
@@ -73,6 +74,7 @@ public:
     QMenu* N9;
     QAction* N10;
     QAction* N11;
+    QAction* N14;
     QAction* N13;
 
     QTabWidget* glPageControl1;
@@ -174,6 +176,8 @@ public:
     std::unique_ptr<TQV> Store;
     TDateTime StartTime = 0;
     TPortSettings* PortSettings = nullptr;
+    // Made by the first "Графики"; refreshed with the page on view.
+    TChartWindow* ChartWindow = nullptr;
     // Set by FormCreate when a sheet, grid or page control is missing; the window then closes
     // and the program ends without showing it.
     bool ControlMissing = false;
@@ -201,6 +205,7 @@ public:
     void ToolButton7Click(QObject* Sender);
     void ToolButton8Click(QObject* Sender);
     void ToolButton9Click(QObject* Sender);
+    void N14Click(QObject* Sender);
     void Timer1Timer(QObject* Sender);
     void glPageControl1Change(QObject* Sender);
     void UpdateControls();

@@ -10,5 +10,8 @@ int readCommand(const QStringList& arguments);
 int exportCommand(const QStringList& arguments);
 int settingsCommand(const QStringList& arguments);
 int scanCommand(const QStringList& arguments);
+int summaryCommand(const QStringList& arguments);
+int plotCommand(const QStringList& arguments);
+int reportCommand(const QStringList& arguments);
 
 } // namespace cli

@@ -17,6 +17,9 @@ Commands:
   export     write the lists of an archive file as tsv, csv or json
   settings   print the settings block of an archive file
   scan       find the devices that answer on a port
+  summary    count and classify what happened on each channel of an archive file
+  plot       draw the chart of a channel as PNG or SVG
+  report     write a PDF with the settings, the summary and the charts
   help [COMMAND]
              this text, or the options of a command (also: zidave-cli COMMAND --help)
 )";
@@ -108,6 +111,53 @@ Exit status: 0 a device answered; 1 the port cannot be opened; 2 no device answe
 3 stopped by Ctrl-C; 64 bad usage; 66 the configuration file cannot be read.
 )";
 
+const char* const summaryText =
+    R"(Usage: zidave-cli summary FILE.qv [--format tsv|csv|json] [--out PATH|-] [--sep CHAR]
+Prints the summary of each channel, as the chart window shows it: the numbers of dips,
+excursions out of tolerance and power-ons, the time out of tolerance (each "Выход за допуск"
+paired with the next "Вход в допуск"; one still open counts to the channel's last record),
+its longest period, the deepest dip, the lowest and highest daily values, the first and last
+date with data, and the dips by residual voltage in percent of nominal (indicative: the device
+reports no durations). Texts follow the regional formats of the current locale.
+
+  --format F         tsv (default), csv (';'-separated, UTF-8 with a byte order mark) or
+                     json (the numbers, and the texts beside them)
+  --out PATH         the output file, or - for standard output (the default)
+  --sep CHAR         csv separator instead of ';'
+  --help             this text
+
+Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the output
+cannot be written.
+)";
+
+const char* const plotText =
+    R"(Usage: zidave-cli plot FILE.qv --channel N --out FILE.png|FILE.svg
+                      [--width PIXELS] [--height PIXELS]
+Draws the chart of a channel as the chart window shows it: the daily minimum and maximum,
+the nominal voltage and the setpoints, and the channel's events. Needs no display.
+
+  --channel N        the channel, 1..4
+  --out FILE         the picture; .png or .svg decides the format
+  --width PIXELS     100..10000 (default 1200)
+  --height PIXELS    100..10000 (default 700)
+  --help             this text
+
+Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the picture
+cannot be written.
+)";
+
+const char* const reportText = R"(Usage: zidave-cli report FILE.qv --out FILE.pdf
+Writes one PDF, A4: a page with the device's settings and the summary of the four channels,
+then a page per channel with its chart and its summary, in the regional formats of the
+current locale. Needs no display.
+
+  --out FILE.pdf     the report
+  --help             this text
+
+Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the report
+cannot be written.
+)";
+
 const char* const helpText = R"(Usage: zidave-cli help [COMMAND]
 Shows the commands, or the options of COMMAND.
 )";
@@ -128,6 +178,12 @@ std::optional<QString> commandHelp(const QString& command) {
         return QString::fromUtf8(settingsText);
     if (command == u"scan")
         return QString::fromUtf8(scanText).arg(portOptions);
+    if (command == u"summary")
+        return QString::fromUtf8(summaryText);
+    if (command == u"plot")
+        return QString::fromUtf8(plotText);
+    if (command == u"report")
+        return QString::fromUtf8(reportText);
     if (command == u"help")
         return QString::fromUtf8(helpText);
     return std::nullopt;

@@ -1,16 +1,17 @@
 // zidave-cli: the command-line front of the data store for scripts and unattended use.
 #include "Commands.h"
+#include "DrawingApplication.h"
 #include "Usage.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto app = cli::makeApplication(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())
         return cli::usageError({},
-                               QStringLiteral("name a command: read, export, settings or scan"));
+                               QStringLiteral("name a command: read, export, settings, scan, summary, plot or report"));
     const QString command = arguments.takeFirst();
     if (command == u"read")
         return cli::readCommand(arguments);
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
         return cli::settingsCommand(arguments);
     if (command == u"scan")
         return cli::scanCommand(arguments);
+    if (command == u"summary")
+        return cli::summaryCommand(arguments);
+    if (command == u"plot")
+        return cli::plotCommand(arguments);
+    if (command == u"report")
+        return cli::reportCommand(arguments);
     if (command == u"--help" || command == u"-h")
         return cli::printHelp(cli::generalHelp());
     if (command == u"help") {

@@ -16,8 +16,9 @@ constexpr std::array<uint16_t, 4> nominal = {200, 200, 100, 25};
 
 Settings demoSettings() {
     Settings s{};
-    s.lowSetpoint = {180, 180, 90, 22};
-    s.highSetpoint = {220, 220, 110, 28};
+    // Percent of the channel's nominal voltage.
+    s.lowSetpoint = {90, 90, 90, 88};
+    s.highSetpoint = {110, 110, 110, 112};
     s.archivePeriod = 60;
     s.deviceAddress = 1;
     s.coefficient = {1.1f, 1.1f, 1.1f, 1.08f};

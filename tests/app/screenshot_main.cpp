@@ -1,7 +1,10 @@
-// zidave-screenshot FILE: the window with the demo device's data, as a PNG. It reads the
-// whole device from the simulator, closes the boxes after each block and grabs the window.
+// zidave-screenshot FILE [CHARTS]: the window with the demo device's data as a PNG, and with a
+// second name the "Графики" window of channel 2 as well. It reads the whole device from the
+// simulator, closes the boxes after each block and grabs the windows.
 #include "ModalCloser.h"
 #include "SimLine.h"
+
+#include "app/ChartWindow.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,8 +12,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: zidave-screenshot FILE.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "Usage: zidave-screenshot FILE.png [CHARTS.png]\n");
         return 64;
     }
     QTemporaryDir configDir;
@@ -25,5 +28,15 @@ int main(int argc, char** argv) {
         return 1;
     form.glPageControl1->setCurrentIndex(1);
     QTest::qWait(200);
-    return form.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    if (!form.grab().save(QString::fromLocal8Bit(argv[1])))
+        return 1;
+    if (argc == 2)
+        return 0;
+    form.N14->trigger();
+    TChartWindow* charts = form.ChartWindow;
+    if (!charts || !QTest::qWaitForWindowExposed(charts))
+        return 1;
+    charts->ChannelTabs->setCurrentIndex(1);
+    QTest::qWait(200);
+    return charts->grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

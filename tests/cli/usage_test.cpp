@@ -106,12 +106,13 @@ TEST_P(ToolHelp, EveryCommandExplainsItselfOnStandardOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ToolHelp,
-                         testing::Values("read", "export", "settings", "scan", "help"));
+                         testing::Values("read", "export", "settings", "scan", "summary", "plot",
+                                         "report", "help"));
 
 TEST(ToolHelp, GeneralHelpNamesEveryCommand) {
     const ToolRun run = runTool({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* command : {"read", "export", "settings", "scan"})
+    for (const char* command : {"read", "export", "settings", "scan", "summary", "plot", "report"})
         EXPECT_TRUE(run.out.contains(QByteArray("\n  ") + command)) << command;
 }
 

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # include_arrows.sh ROOT: fails, naming each file and line, when a source folder includes a
-# header of a folder that it may not depend on. The arrows: app and cli may use history,
-# config, data and serial; history uses data and serial; config and data use serial; serial
-# and sim use none of ours.
+# header of a folder that it may not depend on. The arrows: app and cli may use chart,
+# history, config, data and serial; chart and history use data and serial; config and data
+# use serial; serial and sim use none of ours.
 set -euo pipefail
 root=${1:?usage: include_arrows.sh ROOT}
 
 declare -A allowed=(
-    [app]="history config data serial"
-    [cli]="history config data serial"
+    [app]="chart history config data serial"
+    [cli]="chart history config data serial"
+    [chart]="data serial"
     [history]="data serial"
     [config]="serial"
     [data]="serial"

@@ -38,14 +38,19 @@ double volts(const sim::Settings& s, int channel, uint16_t raw) {
     return raw * static_cast<double>(s.coefficient[channel]);
 }
 
+// Setpoints are percentages of the channel's nominal voltage.
+double setpointVolts(uint8_t percent, int channel) {
+    return percent * nominalVolts[channel] / 100;
+}
+
 TEST(DemoScenario, SettingsLookLikeAnInstalledDevice) {
     const sim::Settings s = sim::scenarioData(Scenario::Demo).settings;
     for (int c = 0; c < 4; ++c) {
         EXPECT_NEAR(s.coefficient[c], 1.1, 0.05) << c;
         EXPECT_EQ(s.zeroLevel[c], 500) << c;
         EXPECT_LT(s.lowSetpoint[c], s.highSetpoint[c]) << c;
-        EXPECT_LT(volts(s, c, s.lowSetpoint[c]), nominalVolts[c]) << c;
-        EXPECT_GT(volts(s, c, s.highSetpoint[c]), nominalVolts[c]) << c;
+        EXPECT_LT(s.lowSetpoint[c], 100) << c;
+        EXPECT_GT(s.highSetpoint[c], 100) << c;
     }
     EXPECT_GT(s.archivePeriod, 0);
     EXPECT_EQ(s.deviceAddress, 1);
@@ -84,16 +89,17 @@ TEST(DemoScenario, DipsAndExcursionsCrossTheirSetpoints) {
             }
             channels.insert(e.channel);
             const int c = e.channel - 1;
+            const double v = volts(s, c, e.value);
             if (e.event == 3) {
                 ++outs;
                 if (a == 0)
-                    EXPECT_LT(e.value, s.lowSetpoint[c]);
+                    EXPECT_LT(v, setpointVolts(s.lowSetpoint[c], c));
                 else
-                    EXPECT_GT(e.value, s.highSetpoint[c]);
+                    EXPECT_GT(v, setpointVolts(s.highSetpoint[c], c));
             } else {
                 ++backs;
-                EXPECT_GE(e.value, s.lowSetpoint[c]);
-                EXPECT_LE(e.value, s.highSetpoint[c]);
+                EXPECT_GE(v, setpointVolts(s.lowSetpoint[c], c));
+                EXPECT_LE(v, setpointVolts(s.highSetpoint[c], c));
             }
         }
         EXPECT_GE(channels.size(), 2u) << a;

@@ -1,0 +1,106 @@
+#include "ChartWindow.h"
+
+#include "chart/ChartPicture.h"
+#include "data/CellText.h"
+#include "data/ChannelSummary.h"
+#include "data/SummaryText.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+TChartWindow::TChartWindow(const TQV& store, QLocale locale, QWidget* parent)
+    : QWidget(parent, Qt::Window), Store(store), Locale(std::move(locale)) {
+    setObjectName(QStringLiteral("ChartWindow"));
+    setWindowTitle(QStringLiteral("Графики"));
+    // The main window's closing ends the program, whether or not this one is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    ChannelTabs = new QTabBar;
+    ChannelTabs->setObjectName(QStringLiteral("ChannelTabs"));
+    ChannelTabs->setExpanding(false);
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        ChannelTabs->addTab(cell::channelCaption(channel));
+    SaveButton = new QPushButton(QStringLiteral("Сохранить график"));
+    SaveButton->setObjectName(QStringLiteral("SaveButton"));
+    View = new TChartView;
+
+    SummaryTitle = new QLabel(summary::title());
+    QFont bold = SummaryTitle->font();
+    bold.setBold(true);
+    SummaryTitle->setFont(bold);
+    SummaryTable = new QTableWidget(static_cast<int>(summary::captions().size()), 2);
+    SummaryTable->setObjectName(QStringLiteral("SummaryTable"));
+    SummaryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SummaryTable->horizontalHeader()->hide();
+    SummaryTable->verticalHeader()->hide();
+    SummaryTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    SummaryTable->horizontalHeader()->setStretchLastSection(true);
+    SummaryTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    DipClassNote = new QLabel(summary::dipClassNote());
+    DipClassNote->setWordWrap(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(ChannelTabs, 1);
+    top->addWidget(SaveButton);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addWidget(View, 3);
+    column->addWidget(SummaryTitle);
+    column->addWidget(SummaryTable, 2);
+    column->addWidget(DipClassNote);
+    resize(900, 760);
+
+    ChooseSaveFile = [this] {
+        const QString svgFilter = QStringLiteral("SVG (*.svg)");
+        QString filter;
+        QString name =
+            QFileDialog::getSaveFileName(this, SaveButton->text(), QString(),
+                                         QStringLiteral("PNG (*.png);;") + svgFilter, &filter);
+        // A name typed without an extension takes the chosen filter's.
+        if (!name.isEmpty() && !pictureFormat(name))
+            name += filter == svgFilter ? QStringLiteral(".svg") : QStringLiteral(".png");
+        return name;
+    };
+    connect(ChannelTabs, &QTabBar::currentChanged, this, [this] { Refresh(); });
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveChart(); });
+}
+
+void TChartWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        rebuild();
+}
+
+void TChartWindow::Refresh() {
+    if (isVisible())
+        rebuild();
+}
+
+void TChartWindow::rebuild() {
+    const int channel = std::max(ChannelTabs->currentIndex(), 0);
+    View->SetChart(new ChannelChart(Store.Archive, Store.Settings, channel, Locale));
+    const QStringList captions = summary::captions();
+    const QStringList values = summary::values(
+        summarizeChannel(Store.Archive, Store.Settings, channel), Store.Settings, Locale);
+    for (int line = 0; line < captions.size(); ++line) {
+        SummaryTable->setItem(line, 0, new QTableWidgetItem(captions[line]));
+        SummaryTable->setItem(line, 1, new QTableWidgetItem(values[line]));
+    }
+}
+
+void TChartWindow::SaveChart() {
+    QString fileName = ChooseSaveFile();
+    if (fileName.isEmpty())
+        return;
+    if (!pictureFormat(fileName))
+        fileName += QStringLiteral(".png");
+    const QByteArray bytes =
+        chartPicture(*View->Chart(), View->viewport()->size(), *pictureFormat(fileName));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Не могу сохранить в файл!!!"));
+}

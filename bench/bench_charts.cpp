@@ -1,0 +1,82 @@
+// What the operator waits for around the charts: a full chart to its first paint, the summary
+// of a full read, and the report of a full read.
+#include "chart/ChannelChart.h"
+#include "chart/ReportPdf.h"
+#include "data/ChannelSummary.h"
+#include "data/QV.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int eventSlots = 2048;
+
+// A full read: 2048 events in every event list, 30 days in every daily list.
+void fillFullRead(TQV& store) {
+    for (std::size_t list = 0; list < store.Archive.Events.size(); ++list)
+        for (int n = 0; n < eventSlots; ++n)
+            store.Archive.Events[list].push_back({36526.0 + n / 1440.0,
+                                                  static_cast<uint8_t>(n % 2 ? 12 : 3),
+                                                  static_cast<uint16_t>(150 + n % 60)});
+    for (auto& list : store.Archive.Daily)
+        for (int n = 0; n < 30; ++n)
+            list.push_back({46082.0 + n, 0.25, 190, 0.75, 230});
+}
+
+// 8192 events and 2048 days on one channel, the most the lists of a channel hold after loads.
+void fillLargestChannel(TQV& store) {
+    for (int kind = rkDips; kind <= rkExcursionValues; ++kind)
+        for (int n = 0; n < (kind == rkDips ? 4096 : 2048); ++n)
+            store.Archive.Events[static_cast<std::size_t>(ListIndex(kind, 0))].push_back(
+                {36526.0 + n / 100.0, static_cast<uint8_t>(n % 2 ? 12 : 3),
+                 static_cast<uint16_t>(150 + n % 60)});
+    for (int n = 0; n < 2048; ++n)
+        store.Archive.Daily[0].push_back({40000.0 + n, 0.25, 190, 0.75, 230});
+}
+
+void ChartToFirstPaint(benchmark::State& state) {
+    TQV store;
+    fillLargestChannel(store);
+    QChartView view;
+    view.resize(900, 500);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        state.SkipWithError("the view was not shown");
+    for (auto _ : state) {
+        view.setChart(new ChannelChart(store.Archive, store.Settings, 0, QLocale::system()));
+        // Painted into a picture, so the paint is really done, not just scheduled.
+        benchmark::DoNotOptimize(view.grab());
+    }
+}
+BENCHMARK(ChartToFirstPaint)->Unit(benchmark::kMillisecond);
+
+void SummaryOfAFullRead(benchmark::State& state) {
+    TQV store;
+    fillFullRead(store);
+    for (auto _ : state)
+        for (int channel = 0; channel < ChannelCount; ++channel)
+            benchmark::DoNotOptimize(summarizeChannel(store.Archive, store.Settings, channel));
+}
+BENCHMARK(SummaryOfAFullRead)->Unit(benchmark::kMicrosecond);
+
+void ReportOfAFullRead(benchmark::State& state) {
+    TQV store;
+    fillFullRead(store);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reportPdf(store, QStringLiteral("full.qv"),
+                                           QDateTime::currentDateTime(), QLocale::system()));
+}
+BENCHMARK(ReportOfAFullRead)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,355 @@
+#include "ChannelChart.h"
+
+#include "data/CellText.h"
+#include "data/DateTime.h"
+#include "data/DipBands.h"
+#include "data/EventCodes.h"
+#include "data/EventYear.h"
+#include "data/QV.h"
+
+#include <QPainter>
+#include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+namespace {
+
+constexpr double msPerDay = 86400000.0;
+
+struct PointStyle {
+    const char* name;
+    QColor color;
+    QScatterSeries::MarkerShape shape;
+    qreal size;
+};
+
+// DailyMin and DailyMax are lines; the rest markers.
+const std::array<PointStyle, ChannelChart::PointSeriesCount> styles{{
+    {"Минимум", QColor(0x1f, 0x5f, 0xbf), QScatterSeries::MarkerShapeCircle, 0},
+    {"Максимум", QColor(0xc0, 0x30, 0x30), QScatterSeries::MarkerShapeCircle, 0},
+    {"Провал", QColor(0xd0, 0x10, 0x10), QScatterSeries::MarkerShapeTriangle, 10},
+    {"Выход за допуск", QColor(0xe0, 0x80, 0x00), QScatterSeries::MarkerShapeRotatedRectangle, 10},
+    {"Вход в допуск", QColor(0x20, 0x90, 0x30), QScatterSeries::MarkerShapeCircle, 8},
+    {"Включение питания", QColor(0x20, 0x40, 0xa0), QScatterSeries::MarkerShapeStar, 12},
+    {"Значение выхода", QColor(0x80, 0x30, 0xa0), QScatterSeries::MarkerShapeRectangle, 6},
+    {"Неизвестное событие", QColor(0x70, 0x70, 0x70), QScatterSeries::MarkerShapePentagon, 8},
+}};
+
+// A marker drawn once and stamped at every point: one paint for thousands of points.
+QImage markerImage(const PointStyle& style) {
+    const int side = static_cast<int>(style.size) + 2;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(style.color.darker(140), 1));
+    painter.setBrush(style.color);
+    const QRectF box(1, 1, style.size, style.size);
+    const QPointF c = box.center();
+    const qreal r = style.size / 2;
+    switch (style.shape) {
+    case QScatterSeries::MarkerShapeCircle:
+        painter.drawEllipse(box);
+        break;
+    case QScatterSeries::MarkerShapeRectangle:
+        painter.drawRect(box);
+        break;
+    case QScatterSeries::MarkerShapeRotatedRectangle:
+        painter.drawPolygon(QPolygonF{QPointF(c.x(), box.top()), QPointF(box.right(), c.y()),
+                                      QPointF(c.x(), box.bottom()), QPointF(box.left(), c.y())});
+        break;
+    case QScatterSeries::MarkerShapeTriangle: // pointing down, as a dip does
+        painter.drawPolygon(QPolygonF{box.topLeft(), box.topRight(), QPointF(c.x(), box.bottom())});
+        break;
+    default: {
+        const int corners = style.shape == QScatterSeries::MarkerShapeStar ? 10 : 5;
+        QPolygonF polygon;
+        for (int i = 0; i < corners; ++i) {
+            const qreal radius =
+                style.shape == QScatterSeries::MarkerShapeStar && i % 2 ? r * 0.45 : r;
+            const qreal angle = -M_PI / 2 + i * 2 * M_PI / corners;
+            polygon << c + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+        }
+        painter.drawPolygon(polygon);
+    }
+    }
+    return image;
+}
+
+// Store times to axis times, one time-zone look-up per day rather than per point. A day whose
+// offset from UTC changes (daylight saving) is converted point by point.
+class AxisClock {
+public:
+    qint64 operator()(TDateTime value) {
+        const double ms = std::round(value * msPerDay);
+        if (!(ms >= 0 && ms < 1e16))
+            return ChannelChart::AxisTime(value);
+        const auto day = static_cast<qint64>(ms / msPerDay);
+        const qint64 msOfDay = static_cast<qint64>(ms) - day * static_cast<qint64>(msPerDay);
+        auto found = Midnights.find(day);
+        if (found == Midnights.end())
+            found = Midnights.emplace(day, midnight(day)).first;
+        return found->second ? *found->second + msOfDay : ChannelChart::AxisTime(value);
+    }
+
+private:
+    std::unordered_map<qint64, std::optional<qint64>> Midnights;
+
+    // Qt's own zone data: the C library's local time looks at the zone file on every call.
+    const QTimeZone Zone = QTimeZone::systemTimeZone();
+
+    std::optional<qint64> midnight(qint64 day) const {
+        const QDate date = QDate(1899, 12, 30).addDays(day);
+        const qint64 utcMidnight = QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        const auto offsetAt = [this](qint64 utcMs) {
+            return static_cast<qint64>(
+                       Zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC))) *
+                   1000;
+        };
+        const qint64 start = utcMidnight - offsetAt(utcMidnight);
+        const qint64 offset = utcMidnight - start;
+        if (offsetAt(start) != offset ||
+            offsetAt(start + static_cast<qint64>(msPerDay) - 1) != offset)
+            return std::nullopt;
+        return start;
+    }
+};
+
+QString decimal(double value, const QLocale& locale) {
+    return locale.toString(value, 'f', 1);
+}
+
+QLineSeries* referenceLine(const QString& name, QColor color, Qt::PenStyle style) {
+    auto* line = new QLineSeries;
+    line->setName(name);
+    line->setPen(QPen(color, 1.5, style));
+    return line;
+}
+
+} // namespace
+
+qint64 ChannelChart::AxisTime(TDateTime value) {
+    const QDate date = dateOf(value);
+    return QDateTime(date, timeOf(value)).toMSecsSinceEpoch();
+}
+
+ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settings, int channel,
+                           const QLocale& locale)
+    : ChannelIndex(channel & 3),
+      Coefficient(settings.Coefficient[static_cast<std::size_t>(channel & 3)]), Locale(locale) {
+    setLocale(locale);
+    setLocalizeNumbers(true);
+    setAnimationOptions(QChart::NoAnimation);
+    legend()->setAlignment(Qt::AlignRight);
+    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    XAxis = new QDateTimeAxis;
+    XAxis->setFormat(locale.dateFormat(QLocale::ShortFormat));
+    XAxis->setTitleText(QStringLiteral("Дата"));
+    YAxis = new QValueAxis;
+    YAxis->setLabelFormat(QStringLiteral("%.1f"));
+    YAxis->setTitleText(QStringLiteral("Напряжение, В"));
+    addAxis(XAxis, Qt::AlignBottom);
+    addAxis(YAxis, Qt::AlignLeft);
+
+    for (int i = 0; i < PointSeriesCount; ++i) {
+        const PointStyle& style = styles[static_cast<std::size_t>(i)];
+        auto* series = new QLineSeries;
+        if (i == DailyMin || i == DailyMax) {
+            series->setPen(QPen(style.color, 2));
+        } else {
+            // Markers without a line, each stamped from one image: a scatter series would make
+            // a scene item per point, far too slow for thousands.
+            series->setPen(Qt::NoPen);
+            series->setColor(style.color);
+            series->setPointsVisible(true);
+            series->setMarkerSize(style.size);
+            series->setLightMarker(markerImage(style));
+        }
+        series->setName(QString::fromUtf8(style.name));
+        PointSeries[static_cast<std::size_t>(i)] = series;
+    }
+    addDaily(archive);
+    addEvents(archive);
+    Empty = std::all_of(PointSeries.begin(), PointSeries.end(),
+                        [](const QXYSeries* s) { return s->count() == 0; });
+    addReferenceLines(settings);
+    for (QXYSeries* series : PointSeries) {
+        // Unknown codes are rare: their legend entry only when there are some.
+        if (series == PointSeries[Unknown] && series->count() == 0) {
+            delete series;
+            PointSeries[Unknown] = nullptr;
+            continue;
+        }
+        addSeries(series);
+    }
+    for (QLineSeries* line : {Nominal, LowSetpoint, HighSetpoint})
+        addSeries(line);
+    for (QAbstractSeries* series : this->series()) {
+        series->attachAxis(XAxis);
+        series->attachAxis(YAxis);
+    }
+    const QString caption = cell::channelCaption(ChannelIndex);
+    setTitle(Empty ? caption + QStringLiteral(": нет данных для графика") : caption);
+    setRanges();
+}
+
+void ChannelChart::addDaily(const TArchive& archive) {
+    Days = archive.Daily[static_cast<std::size_t>(ChannelIndex)];
+    // Oldest first, so the lines run forward in time.
+    std::stable_sort(Days.begin(), Days.end(),
+                     [](const TExtArch& a, const TExtArch& b) { return a.Date < b.Date; });
+    QList<QPointF> minimum, maximum;
+    minimum.reserve(static_cast<qsizetype>(Days.size()));
+    maximum.reserve(static_cast<qsizetype>(Days.size()));
+    const auto within = [](double fraction) {
+        return fraction >= 0 && fraction < 1 ? fraction : 0;
+    };
+    AxisClock axisTime;
+    for (const TExtArch& day : Days) {
+        minimum.append(QPointF(static_cast<qreal>(axisTime(day.Date + within(day.MinTime))),
+                               day.MinValue * static_cast<double>(Coefficient)));
+        maximum.append(QPointF(static_cast<qreal>(axisTime(day.Date + within(day.MaxTime))),
+                               day.MaxValue * static_cast<double>(Coefficient)));
+    }
+    PointSeries[DailyMin]->replace(minimum);
+    PointSeries[DailyMax]->replace(maximum);
+}
+
+void ChannelChart::addEvents(const TArchive& archive) {
+    const EventYear year = EventYear::of(archive);
+    const double nominal = nominalVolts(ChannelIndex);
+    std::array<QList<QPointF>, PointSeriesCount> points;
+    std::set<TDateTime> powerOnMoments;
+    AxisClock axisTime;
+    for (int kind = rkDips; kind <= rkExcursionValues; ++kind)
+        for (const TIntArch& record :
+             archive.Events[static_cast<std::size_t>(ListIndex(kind, ChannelIndex))]) {
+            const TDateTime at = year.place(record.DateTime);
+            Points target = Unknown;
+            double volts = record.Value * static_cast<double>(Coefficient);
+            if (record.Event == evPowerOn) {
+                // An all-channel power-on stands in every list: one marker per moment.
+                if (!powerOnMoments.insert(at).second)
+                    continue;
+                target = PowerOns;
+                volts = nominal; // it has no value: shown on the nominal line
+            } else if (kind == rkExcursionValues)
+                target = ExcursionValues;
+            else if (record.Event == evBackInTolerance)
+                target = BackIns;
+            else if (record.Event == evOutOfTolerance)
+                target = kind == rkDips ? Dips : Outs;
+            points[target].append(QPointF(static_cast<qreal>(axisTime(at)), volts));
+            EventSources[target].push_back({kind, record});
+        }
+    for (int i = Dips; i < PointSeriesCount; ++i)
+        PointSeries[static_cast<std::size_t>(i)]->replace(points[static_cast<std::size_t>(i)]);
+}
+
+void ChannelChart::addReferenceLines(const TSettingsBlock& settings) {
+    const auto c = static_cast<std::size_t>(ChannelIndex);
+    const double nominal = nominalVolts(ChannelIndex);
+    const auto setpointName = [&](const char* which, uint8_t percent) {
+        return QStringLiteral("%1 %2 % ном. (%3 В)")
+            .arg(QString::fromUtf8(which))
+            .arg(percent)
+            .arg(decimal(percent * nominal / 100, Locale));
+    };
+    Nominal = referenceLine(QStringLiteral("Номинал %1 В").arg(nominal), QColor(0x40, 0x40, 0x40),
+                            Qt::DashLine);
+    LowSetpoint = referenceLine(setpointName("Нижняя уставка", settings.LowSetpoint[c]),
+                                QColor(0xd0, 0x60, 0x00), Qt::DotLine);
+    HighSetpoint = referenceLine(setpointName("Верхняя уставка", settings.HighSetpoint[c]),
+                                 QColor(0xa0, 0x00, 0x60), Qt::DotLine);
+    ReferenceVolts = {nominal, settings.LowSetpoint[c] * nominal / 100,
+                      settings.HighSetpoint[c] * nominal / 100};
+}
+
+void ChannelChart::setRanges() {
+    double xMin = std::numeric_limits<double>::max();
+    double xMax = std::numeric_limits<double>::lowest();
+    double yMin = *std::min_element(ReferenceVolts.begin(), ReferenceVolts.end());
+    double yMax = *std::max_element(ReferenceVolts.begin(), ReferenceVolts.end());
+    for (const QXYSeries* series : PointSeries)
+        if (series)
+            for (const QPointF& p : series->points()) {
+                xMin = std::min(xMin, p.x());
+                xMax = std::max(xMax, p.x());
+                yMin = std::min(yMin, p.y());
+                yMax = std::max(yMax, p.y());
+            }
+    if (Empty) {
+        xMin =
+            static_cast<double>(QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch());
+        xMax = xMin + msPerDay;
+    }
+    // A point on the very edge would be cut in half: margins of a few percent of the span.
+    const double xMargin = std::max((xMax - xMin) * 0.02, msPerDay / 24);
+    xMin -= xMargin;
+    xMax += xMargin;
+    const double yMargin = std::max((yMax - yMin) * 0.05, 0.5);
+    const std::array<QLineSeries*, 3> lines{Nominal, LowSetpoint, HighSetpoint};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i]->replace({QPointF(xMin, ReferenceVolts[i]), QPointF(xMax, ReferenceVolts[i])});
+    XAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xMin)),
+                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xMax)));
+    YAxis->setRange(yMin - yMargin, yMax + yMargin);
+    YAxis->applyNiceNumbers();
+}
+
+int ChannelChart::seriesIndex(const QXYSeries* series) const {
+    const auto found = std::find(PointSeries.begin(), PointSeries.end(), series);
+    return found == PointSeries.end() || !series ? -1
+                                                 : static_cast<int>(found - PointSeries.begin());
+}
+
+ChannelChart::PointRef ChannelChart::PointAt(QPointF position, qreal radius) {
+    PointRef nearest;
+    qreal best = radius * radius;
+    for (QXYSeries* series : PointSeries) {
+        if (!series)
+            continue;
+        const QList<QPointF> points = series->points();
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QPointF d = mapToPosition(points[i], series) - position;
+            const qreal distance = QPointF::dotProduct(d, d);
+            if (distance <= best) {
+                best = distance;
+                nearest = {series, static_cast<int>(i)};
+            }
+        }
+    }
+    return nearest;
+}
+
+QString ChannelChart::PointText(const QXYSeries* series, int index) const {
+    const int which = seriesIndex(series);
+    if (which < 0 || index < 0)
+        return {};
+    const auto lines = [](const QString& title, const QStringList& header,
+                          const QStringList& cells) {
+        QString text = title;
+        for (qsizetype i = 0; i < header.size() && i < cells.size(); ++i)
+            text += u'\n' + header[i] + QStringLiteral(": ") + cells[i];
+        return text;
+    };
+    const auto title = [this](int kind) {
+        return cell::kindCaption(kind) + QStringLiteral(" / ") + cell::channelCaption(ChannelIndex);
+    };
+    if (which == DailyMin || which == DailyMax) {
+        if (static_cast<std::size_t>(index) >= Days.size())
+            return {};
+        return lines(title(rkDaily), cell::dailyHeader(),
+                     cell::dailyRow(Days[static_cast<std::size_t>(index)], Coefficient, Locale));
+    }
+    const auto& sources = EventSources[static_cast<std::size_t>(which)];
+    if (static_cast<std::size_t>(index) >= sources.size())
+        return {};
+    const EventSource& source = sources[static_cast<std::size_t>(index)];
+    return lines(title(source.kind), cell::eventHeader(),
+                 cell::eventRow(source.record, Coefficient, Locale));
+}

@@ -1,0 +1,102 @@
+#include "SummaryJson.h"
+
+#include "data/CellText.h"
+#include "data/ChannelSummary.h"
+#include "data/DateTime.h"
+#include "data/SummaryText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cli {
+
+namespace {
+
+constexpr double secondsPerDay = 86400.0;
+
+QJsonValue iso(TDateTime value) {
+    const QDateTime dateTime(dateOf(value), timeOf(value));
+    return dateTime.isValid() ? QJsonValue(dateTime.toString(Qt::ISODate)) : QJsonValue();
+}
+
+QJsonValue isoDate(const std::optional<TDateTime>& value) {
+    return value && dateOf(*value).isValid() ? QJsonValue(dateOf(*value).toString(Qt::ISODate))
+                                             : QJsonValue();
+}
+
+QJsonValue period(const std::optional<ExcursionPeriod>& p) {
+    if (!p)
+        return QJsonValue();
+    return QJsonObject{{QStringLiteral("start"), iso(p->start)},
+                       {QStringLiteral("end"), iso(p->end)},
+                       {QStringLiteral("seconds"), std::round(p->days() * secondsPerDay)},
+                       {QStringLiteral("open"), p->open}};
+}
+
+QJsonValue daily(const std::optional<TExtArch>& day, uint16_t raw, double time,
+                 double coefficient) {
+    if (!day)
+        return QJsonValue();
+    return QJsonObject{{QStringLiteral("volts"), raw * coefficient},
+                       {QStringLiteral("date"), isoDate(day->Date)},
+                       {QStringLiteral("time"), iso(day->Date + time)}};
+}
+
+QJsonObject channelObject(const TQV& store, int channel, const QLocale& locale) {
+    const ChannelSummary s = summarizeChannel(store.Archive, store.Settings, channel);
+    const double coefficient =
+        static_cast<double>(store.Settings.Coefficient[static_cast<std::size_t>(channel)]);
+    const double nominal = nominalVolts(channel);
+    QJsonValue deepest;
+    if (s.deepestDip) {
+        const double volts = s.deepestDip->record.Value * coefficient;
+        deepest = QJsonObject{{QStringLiteral("volts"), volts},
+                              {QStringLiteral("percent"), percentOfNominal(volts, nominal)},
+                              {QStringLiteral("dateTime"), iso(s.deepestDip->at)}};
+    }
+    QJsonArray classes;
+    for (int band = 0; band < DipBandCount; ++band)
+        classes.append(
+            QJsonObject{{QStringLiteral("class"), dipBandCaption(static_cast<DipBand>(band))},
+                        {QStringLiteral("count"), s.dipBands[static_cast<std::size_t>(band)]}});
+    QJsonObject texts;
+    const QStringList captions = summary::captions();
+    const QStringList values = summary::values(s, store.Settings, locale);
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        texts.insert(captions[i], values[i]);
+    return {
+        {QStringLiteral("channel"), channel + 1},
+        {QStringLiteral("caption"), cell::channelCaption(channel)},
+        {QStringLiteral("nominalVolts"), nominal},
+        {QStringLiteral("dips"), s.dips},
+        {QStringLiteral("excursions"), s.excursions},
+        {QStringLiteral("powerOns"), s.powerOns},
+        {QStringLiteral("outOfToleranceSeconds"), std::round(s.outOfToleranceDays * secondsPerDay)},
+        {QStringLiteral("endsOpen"), s.endsOpen()},
+        {QStringLiteral("longest"), period(s.longest)},
+        {QStringLiteral("deepestDip"), deepest},
+        {QStringLiteral("lowestDaily"), daily(s.lowestDay, s.lowestDay ? s.lowestDay->MinValue : 0,
+                                              s.lowestDay ? s.lowestDay->MinTime : 0, coefficient)},
+        {QStringLiteral("highestDaily"),
+         daily(s.highestDay, s.highestDay ? s.highestDay->MaxValue : 0,
+               s.highestDay ? s.highestDay->MaxTime : 0, coefficient)},
+        {QStringLiteral("firstDate"), isoDate(s.firstRecord)},
+        {QStringLiteral("lastDate"), isoDate(s.lastRecord)},
+        {QStringLiteral("dipClasses"), classes},
+        {QStringLiteral("texts"), texts}};
+}
+
+} // namespace
+
+QByteArray summaryJson(const TQV& store, const QString& sourceName, const QLocale& locale) {
+    QJsonArray channels;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        channels.append(channelObject(store, channel, locale));
+    const QJsonObject root{{QStringLiteral("file"), sourceName},
+                           {QStringLiteral("channels"), channels},
+                           {QStringLiteral("dipClassNote"), summary::dipClassNote()}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+} // namespace cli

@@ -1,0 +1,15 @@
+#pragma once
+// The summary of every channel as JSON for programs: the numbers, and the texts beside them.
+
+#include "data/QV.h"
+
+#include <QByteArray>
+#include <QLocale>
+
+namespace cli {
+
+// Times in ISO 8601 as placed beside the daily values; durations in seconds; volts scaled by
+// the channel's coefficient.
+QByteArray summaryJson(const TQV& store, const QString& sourceName, const QLocale& locale);
+
+} // namespace cli

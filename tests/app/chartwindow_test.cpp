@@ -1,0 +1,260 @@
+// The "Графики" window: opened from the menu, filled from a demo read, hovered, zoomed, saved.
+#include "ModalCloser.h"
+#include "SimLine.h"
+#include "WindowFixture.h"
+
+#include "app/ChartWindow.h"
+#include "data/CellText.h"
+#include "data/ChannelSummary.h"
+#include "data/DateTime.h"
+#include "data/EventCodes.h"
+#include "data/EventYear.h"
+#include "data/SummaryText.h"
+
+#include <QImage>
+#include <QToolTip>
+#include <QXmlStreamReader>
+#include <algorithm>
+
+namespace {
+
+class ChartWindowTest : public WindowTest {
+protected:
+    TChartWindow* openCharts() {
+        form->N14->trigger();
+        TChartWindow* charts = form->ChartWindow;
+        EXPECT_TRUE(charts);
+        if (charts) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(charts));
+        }
+        return charts;
+    }
+
+    void readDemoDevice() {
+        auto device = wireDevice(*form, sim::Options{});
+        ModalCloser closer;
+        form->ToolButton7->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Busy(); }, 20000));
+        ASSERT_EQ(form->Store->ErrorCode, 0);
+    }
+
+    std::vector<TIntArch> eventsOf(int kind, int channel, uint8_t code) const {
+        std::vector<TIntArch> records;
+        for (const TIntArch& r :
+             form->Store->Archive.Events[static_cast<std::size_t>(ListIndex(kind, channel))])
+            if (r.Event == code)
+                records.push_back(r);
+        return records;
+    }
+
+    QString cellLines(const QString& title, const QStringList& header, const QStringList& cells) {
+        QString text = title;
+        for (qsizetype i = 0; i < header.size(); ++i)
+            text += u'\n' + header[i] + QStringLiteral(": ") + cells[i];
+        return text;
+    }
+
+    // The mouse comes to rest over a point of the chart.
+    void moveMouse(TChartWindow* charts, QPoint at) {
+        QWidget* viewport = charts->View->viewport();
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+
+    QPoint viewPosition(TChartWindow* charts, QXYSeries* series, QPointF value) {
+        const QPointF scene =
+            charts->View->Chart()->mapToScene(charts->View->Chart()->mapToPosition(value, series));
+        return charts->View->mapFromScene(scene);
+    }
+};
+
+// The series hold the lists' points: their counts, and the oldest and newest values.
+TEST_F(ChartWindowTest, SeriesHoldTheDemoReadsPoints) {
+    showWindow();
+    readDemoDevice();
+    TChartWindow* charts = openCharts();
+    ASSERT_TRUE(charts);
+    const TQV& store = *form->Store;
+    const EventYear year = EventYear::of(store.Archive);
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        charts->ChannelTabs->setCurrentIndex(channel);
+        EXPECT_EQ(charts->ChannelTabs->tabText(channel), cell::channelCaption(channel));
+        ChannelChart* chart = charts->View->Chart();
+        ASSERT_EQ(chart->Channel(), channel);
+        EXPECT_EQ(chart->title(), cell::channelCaption(channel));
+        const double coefficient = store.Settings.Coefficient[static_cast<std::size_t>(channel)];
+
+        auto days = store.Archive.Daily[static_cast<std::size_t>(channel)];
+        std::sort(days.begin(), days.end(),
+                  [](const TExtArch& a, const TExtArch& b) { return a.Date < b.Date; });
+        QXYSeries* minimum = chart->Series(ChannelChart::DailyMin);
+        QXYSeries* maximum = chart->Series(ChannelChart::DailyMax);
+        ASSERT_EQ(minimum->count(), static_cast<int>(days.size()));
+        ASSERT_EQ(maximum->count(), static_cast<int>(days.size()));
+        EXPECT_DOUBLE_EQ(minimum->at(0).y(), days.front().MinValue * coefficient);
+        EXPECT_DOUBLE_EQ(maximum->at(maximum->count() - 1).y(), days.back().MaxValue * coefficient);
+        EXPECT_EQ(minimum->at(0).x(),
+                  ChannelChart::AxisTime(days.front().Date + days.front().MinTime));
+
+        const auto dips = eventsOf(rkDips, channel, evOutOfTolerance);
+        QXYSeries* dipSeries = chart->Series(ChannelChart::Dips);
+        ASSERT_EQ(dipSeries->count(), static_cast<int>(dips.size())) << channel;
+        if (!dips.empty()) {
+            // In list order: newest first.
+            EXPECT_DOUBLE_EQ(dipSeries->at(0).y(), dips.front().Value * coefficient);
+            EXPECT_EQ(dipSeries->at(0).x(),
+                      ChannelChart::AxisTime(year.place(dips.front().DateTime)));
+            EXPECT_DOUBLE_EQ(dipSeries->at(dipSeries->count() - 1).y(),
+                             dips.back().Value * coefficient);
+        }
+        EXPECT_EQ(chart->Series(ChannelChart::Outs)->count(),
+                  static_cast<int>(eventsOf(rkExcursions, channel, evOutOfTolerance).size()));
+        EXPECT_EQ(chart->Series(ChannelChart::BackIns)->count(),
+                  static_cast<int>(eventsOf(rkDips, channel, evBackInTolerance).size() +
+                                   eventsOf(rkExcursions, channel, evBackInTolerance).size()));
+        EXPECT_EQ(chart->Series(ChannelChart::ExcursionValues)->count(),
+                  static_cast<int>(store.Archive.Count(ListIndex(rkExcursionValues, channel))));
+        const ChannelSummary summary = summarizeChannel(store.Archive, store.Settings, channel);
+        EXPECT_EQ(chart->Series(ChannelChart::PowerOns)->count(), summary.powerOns);
+        EXPECT_EQ(chart->Series(ChannelChart::Unknown), nullptr);
+
+        // The reference lines: nominal and setpoints in percent of it.
+        const double nominal = nominalVolts(channel);
+        EXPECT_DOUBLE_EQ(chart->NominalLine()->at(0).y(), nominal);
+        EXPECT_DOUBLE_EQ(chart->LowSetpointLine()->at(0).y(),
+                         store.Settings.LowSetpoint[static_cast<std::size_t>(channel)] * nominal /
+                             100);
+        EXPECT_TRUE(chart->LowSetpointLine()->name().contains(QStringLiteral("% ном.")));
+
+        const QStringList values = summary::values(summary, store.Settings, form->Locale);
+        for (int line = 0; line < values.size(); ++line)
+            EXPECT_EQ(charts->SummaryTable->item(line, 1)->text(), values[line]) << line;
+    }
+    EXPECT_TRUE(charts->DipClassNote->text().contains(QStringLiteral("ориентировочные")));
+}
+
+TEST_F(ChartWindowTest, HoverShowsTheRecordsGridTexts) {
+    form->Store->Settings.Coefficient[0] = 1.1f;
+    form->Store->Archive.Events[0] = {{encodeDateTime(QDate(2000, 3, 9), QTime(0, 0, 9)), 3, 150}};
+    form->Store->Archive.Daily[0] = {{encodeDate(QDate(2026, 3, 1)), 0.25, 190, 0.75, 230},
+                                     {encodeDate(QDate(2026, 3, 20)), 0.25, 195, 0.75, 225}};
+    showWindow();
+    TChartWindow* charts = openCharts();
+    ASSERT_TRUE(charts);
+    ChannelChart* chart = charts->View->Chart();
+    QXYSeries* dips = chart->Series(ChannelChart::Dips);
+    ASSERT_EQ(dips->count(), 1);
+    moveMouse(charts, viewPosition(charts, dips, dips->at(0)));
+    const QString expected =
+        cellLines(QStringLiteral("Напряжения провалов / Канал 1 - ~220 В"), cell::eventHeader(),
+                  cell::eventRow(form->Store->Archive.Events[0][0], 1.1f, form->Locale));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == expected; }, 2000));
+    EXPECT_EQ(QToolTip::text(), expected);
+    EXPECT_TRUE(expected.contains(QStringLiteral("165,0")));
+
+    QXYSeries* maximum = chart->Series(ChannelChart::DailyMax);
+    moveMouse(charts, viewPosition(charts, maximum, maximum->at(1)));
+    const QString daily =
+        cellLines(QStringLiteral("Суточные значения / Канал 1 - ~220 В"), cell::dailyHeader(),
+                  cell::dailyRow(form->Store->Archive.Daily[0][1], 1.1f, form->Locale));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == daily; }, 2000));
+    EXPECT_EQ(QToolTip::text(), daily);
+
+    moveMouse(charts, QPoint(2, 2)); // away from every point
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+TEST_F(ChartWindowTest, WheelAndRectangleZoomAndDoubleClickResets) {
+    form->Store->Archive.Daily[1] = {{encodeDate(QDate(2026, 3, 1)), 0.25, 190, 0.75, 230},
+                                     {encodeDate(QDate(2026, 3, 30)), 0.25, 195, 0.75, 225}};
+    showWindow();
+    TChartWindow* charts = openCharts();
+    ASSERT_TRUE(charts);
+    charts->ChannelTabs->setCurrentIndex(1);
+    ChannelChart* chart = charts->View->Chart();
+    const auto span = [chart] {
+        return chart->TimeAxis()->min().msecsTo(chart->TimeAxis()->max());
+    };
+    const qint64 whole = span();
+    const QPoint centre = charts->View->viewport()->rect().center();
+
+    QWheelEvent wheel(centre, charts->View->viewport()->mapToGlobal(centre), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(charts->View->viewport(), &wheel);
+    EXPECT_NEAR(static_cast<double>(span()), whole * 0.8, whole * 0.01);
+
+    QTest::mouseDClick(charts->View->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(span(), whole);
+
+    const QRect plot =
+        charts->View->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+    const QPoint from(plot.left() + plot.width() / 4, plot.top() + 10);
+    const QPoint to(plot.left() + plot.width() / 2, plot.bottom() - 10);
+    QTest::mousePress(charts->View->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(charts->View->viewport(), to);
+    QTest::mouseRelease(charts->View->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_NEAR(static_cast<double>(span()), whole * 0.25, whole * 0.02);
+}
+
+TEST_F(ChartWindowTest, EmptyListsGiveAnEmptyChartWithACaptionAndNoBox) {
+    showWindow();
+    ModalCloser closer;
+    TChartWindow* charts = openCharts();
+    ASSERT_TRUE(charts);
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        charts->ChannelTabs->setCurrentIndex(channel);
+        ChannelChart* chart = charts->View->Chart();
+        EXPECT_TRUE(chart->IsEmpty());
+        EXPECT_EQ(chart->title(),
+                  cell::channelCaption(channel) + QStringLiteral(": нет данных для графика"));
+        for (int i = 0; i < ChannelChart::PointSeriesCount; ++i)
+            if (QXYSeries* series = chart->Series(static_cast<ChannelChart::Points>(i))) {
+                EXPECT_EQ(series->count(), 0);
+            }
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(closer.boxes.isEmpty());
+}
+
+TEST_F(ChartWindowTest, FollowsTheStoreAfterNewAndOpen) {
+    form->Store->Archive.Events[4] = {{encodeDateTime(QDate(2000, 3, 2), QTime(1, 0, 0)), 3, 250}};
+    showWindow();
+    TChartWindow* charts = openCharts();
+    ASSERT_TRUE(charts);
+    EXPECT_EQ(charts->View->Chart()->Series(ChannelChart::Outs)->count(), 1);
+    EXPECT_EQ(charts->SummaryTable->item(1, 1)->text(), QStringLiteral("1"));
+    form->ToolButton1->click(); // "Новый"
+    EXPECT_TRUE(charts->View->Chart()->IsEmpty());
+    EXPECT_EQ(charts->SummaryTable->item(1, 1)->text(), QStringLiteral("0"));
+}
+
+TEST_F(ChartWindowTest, SavesTheChartOnViewAsPngAndSvg) {
+    form->Store->Archive.Daily[0] = {{encodeDate(QDate(2026, 3, 1)), 0.25, 190, 0.75, 230}};
+    showWindow();
+    TChartWindow* charts = openCharts();
+    ASSERT_TRUE(charts);
+    QString chosen = configDir.filePath(QStringLiteral("chart.png"));
+    charts->ChooseSaveFile = [&chosen] { return chosen; };
+    charts->SaveButton->click();
+    const QImage image(chosen);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), charts->View->viewport()->size());
+
+    chosen = configDir.filePath(QStringLiteral("chart.svg"));
+    charts->SaveButton->click();
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+
+    ModalCloser closer;
+    chosen = QStringLiteral("/dev/null/chart.png");
+    charts->SaveButton->click();
+    ASSERT_EQ(closer.boxes.size(), 1);
+    EXPECT_EQ(closer.boxes[0].text, QStringLiteral("Не могу сохранить в файл!!!"));
+}
+
+} // namespace

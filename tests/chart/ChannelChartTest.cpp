@@ -1,0 +1,42 @@
+// The chart of a channel on its own: axis times through daylight saving, and the texts of its
+// legend in the chart's locale.
+#include "chart/ChannelChart.h"
+#include "data/DateTime.h"
+#include "data/QV.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every hour of every day of a year, also the hours that daylight saving skips or repeats:
+// the chart's points sit where the local time axis puts each record.
+TEST(ChannelChartTimes, DailyPointsSitAtTheirLocalTimeAllYear) {
+    TArchive archive;
+    const QDate first(2026, 1, 1);
+    for (int day = 0; day < 365; ++day)
+        archive.Daily[0].push_back({encodeDate(first.addDays(day)), (day % 24) / 24.0, 200,
+                                    (day * 7 % 24 + 0.5) / 24.0, 230});
+    ChannelChart chart(archive, TSettingsBlock{}, 0, QLocale::c());
+    QXYSeries* minimum = chart.Series(ChannelChart::DailyMin);
+    QXYSeries* maximum = chart.Series(ChannelChart::DailyMax);
+    ASSERT_EQ(minimum->count(), 365);
+    for (int day = 0; day < 365; ++day) {
+        const TExtArch& record = archive.Daily[0][static_cast<std::size_t>(day)];
+        const QDateTime minTime(dateOf(record.Date), timeOf(record.MinTime));
+        const QDateTime maxTime(dateOf(record.Date), timeOf(record.MaxTime));
+        ASSERT_EQ(static_cast<qint64>(minimum->at(day).x()), minTime.toMSecsSinceEpoch()) << day;
+        ASSERT_EQ(static_cast<qint64>(maximum->at(day).x()), maxTime.toMSecsSinceEpoch()) << day;
+    }
+}
+
+TEST(ChannelChartTexts, LegendAndAxisFollowTheLocale) {
+    TSettingsBlock settings;
+    settings.LowSetpoint[3] = 88;
+    ChannelChart chart(TArchive{}, settings, 3, QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(chart.LowSetpointLine()->name(), QStringLiteral("Нижняя уставка 88 % ном. (23,8 В)"));
+    EXPECT_EQ(chart.NominalLine()->name(), QStringLiteral("Номинал 27 В"));
+    EXPECT_EQ(chart.TimeAxis()->format(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(chart.IsEmpty());
+}
+
+} // namespace
