@@ -19,6 +19,9 @@ Commands:
   scan       find the devices that answer on a port
   help [COMMAND]
              this text, or the options of a command (also: zidave-cli COMMAND --help)
+
+Options:
+  --version  the version of zidave-cli
 )";
 
 const char* const portOptionsText =

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
         return cli::settingsCommand(arguments);
     if (command == u"scan")
         return cli::scanCommand(arguments);
+    if (command == u"--version")
+        return cli::printHelp(QStringLiteral("zidave-cli " ZIDAVE_VERSION "\n"));
     if (command == u"--help" || command == u"-h")
         return cli::printHelp(cli::generalHelp());
     if (command == u"help") {

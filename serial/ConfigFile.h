@@ -15,6 +15,7 @@ namespace config {
 
 // Where Config.ini lives: next to the executable when a Config.ini is there or that folder is
 // writable, else $XDG_CONFIG_HOME/ro-zidave/Config.ini, else ~/.config/ro-zidave/Config.ini.
+// The installed programs (in the build's install bindir) always use the second place.
 QString configFilePath(const QString& executableDir);
 
 enum class LoadOutcome { NoFile, Loaded, Unreadable };
