@@ -1,6 +1,6 @@
 // The about box: its text is the program's own; the version goes in its title.
-#include "ModalCloser.h"
-#include "WindowFixture.h"
+#include "tests/app/ModalCloser.h"
+#include "tests/app/WindowFixture.h"
 
 namespace {
 
