@@ -62,7 +62,7 @@ build_tsan() {
 # The Debian package: a build of its own for /usr with Debian's hardening flags, only the
 # installed targets, then CPack and lintian. Leaves build-package/ro-zidave_VERSION_ARCH.deb.
 build_package() {
-    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    local -x DEB_BUILD_MAINT_OPTIONS=hardening=+all
     configure build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
         -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DZIDAVE_BENCH=OFF \
         "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
@@ -165,7 +165,7 @@ Usage: ./zidave.sh COMMAND
   deps              install the Debian packages that are missing (as root)
   build             build the program, the tools and the tests into build/
   package           deps, then build-package/ro-zidave_VERSION_ARCH.deb, checked by lintian
-  test              deps, build, then every test: plain, ASan+UBSan, TSan, fuzz smoke runs
+  test              deps, build, then every test: plain, the package, ASan+UBSan, TSan, fuzz
   fuzz SECONDS      run every fuzz target for SECONDS each (after test or build-asan)
   demo              deps, build, then the window against the simulated device
   screenshot FILE   deps, build, then a PNG of the window with the demo data (Xvfb)
