@@ -8,7 +8,8 @@ JOBS=$(nproc)
 # Debian packages the build, the tests, the demo and the screenshot need.
 PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev
     libbenchmark-dev qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev libgl-dev xvfb
-    xauth locales fonts-dejavu-core poppler-utils)
+    xauth locales fonts-dejavu-core poppler-utils
+    scdoc dpkg-dev file lintian desktop-file-utils appstream)
 
 deps() {
     local missing=()
@@ -58,6 +59,23 @@ build_tsan() {
     cmake --build build-tsan -j "$JOBS"
 }
 
+# The Debian package: a build of its own for /usr with Debian's hardening flags, only the
+# installed targets, then CPack and lintian. Leaves build-package/ro-zidave_VERSION_ARCH.deb.
+build_package() {
+    local -x DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    configure build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DZIDAVE_BENCH=OFF \
+        "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+        "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
+    cmake --build build-package -j "$JOBS" --target ro-zidave zidave-cli zidave-sim zidave_packaging_files
+    rm -f build-package/ro-zidave_*.deb
+    (cd build-package && cpack -G DEB >/dev/null)
+    local deb
+    deb=$(ls build-package/ro-zidave_*.deb)
+    lintian --fail-on error,warning "$deb"
+    echo "Built $deb"
+}
+
 sanitizer_env() {
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
@@ -91,6 +109,9 @@ cmd_test() {
     deps
     build
     run_ctest build
+    # The package is installed on this machine: after the suite, never beside it.
+    build_package
+    run_ctest build-package -L package
     build_asan
     sanitizer_env
     run_ctest build-asan
@@ -143,7 +164,8 @@ usage() {
 Usage: ./zidave.sh COMMAND
   deps              install the Debian packages that are missing (as root)
   build             build the program, the tools and the tests into build/
-  test              deps, build, then every test: plain, ASan+UBSan, TSan, fuzz smoke runs
+  package           deps, then build-package/ro-zidave_VERSION_ARCH.deb, checked by lintian
+  test              deps, build, then every test: plain, the package, ASan+UBSan, TSan, fuzz
   fuzz SECONDS      run every fuzz target for SECONDS each (after test or build-asan)
   demo              deps, build, then the window against the simulated device
   screenshot FILE [CHARTS]
@@ -156,6 +178,7 @@ USAGE
 case "${1:-help}" in
 deps) deps ;;
 build) deps && build ;;
+package) deps && build_package ;;
 test) cmd_test ;;
 fuzz)
     deps

@@ -95,7 +95,9 @@ void TMainForm::ToolButton7Click(QObject*) {
 }
 
 void TMainForm::ToolButton8Click(QObject*) {
-    QMessageBox::information(this, windowTitle(), QStringLiteral("Смотри Натройки прогрммы"));
+    // The version goes in the title: the text of the box is the program's own.
+    QMessageBox::information(this, windowTitle() + QStringLiteral(" " ZIDAVE_VERSION),
+                             QStringLiteral("Смотри Натройки прогрммы"));
 }
 
 void TMainForm::ToolButton9Click(QObject*) {

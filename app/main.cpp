@@ -1,15 +1,27 @@
 // RO Zidave: the program entry.
 #include "Application.h"
+#include "CommandLine.h"
+#include "FirstFrame.h"
 #include "MainForm.h"
 #include "config/ConfigLocation.h"
 
+#include <QIcon>
+
 int main(int argc, char** argv) {
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("RO Zidave"));
+    // The installed desktop entry and icon, so the desktop shows the window under them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ro-zidave"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ro-zidave")));
     TMainForm MainForm(config::configFilePath(QCoreApplication::applicationDirPath()));
     if (MainForm.ControlMissing)
         return 0;
     MainForm.show();
+    if (commandLine.quitAfterFirstFrame)
+        quitAfterFirstFrame(MainForm);
     application.exec();
     return 0;
 }

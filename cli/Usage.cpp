@@ -22,6 +22,9 @@ Commands:
   report     write a PDF with the settings, the summary and the charts
   help [COMMAND]
              this text, or the options of a command (also: zidave-cli COMMAND --help)
+
+Options:
+  --version  the version of zidave-cli
 )";
 
 const char* const portOptionsText =

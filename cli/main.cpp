@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
         return cli::plotCommand(arguments);
     if (command == u"report")
         return cli::reportCommand(arguments);
+    if (command == u"--version")
+        return cli::printHelp(QStringLiteral("zidave-cli " ZIDAVE_VERSION "\n"));
     if (command == u"--help" || command == u"-h")
         return cli::printHelp(cli::generalHelp());
     if (command == u"help") {

@@ -27,11 +27,20 @@ bool isWritableFolder(const QString& folder) {
 #endif
 }
 
+// The folder the programs are installed into (/usr/bin) takes no Config.ini, even where root
+// could write it: it belongs to the package manager.
+bool isInstallFolder(const QString& folder) {
+    const QString installFolder =
+        QFileInfo(QStringLiteral(ZIDAVE_INSTALL_BINDIR)).canonicalFilePath();
+    return !installFolder.isEmpty() && QFileInfo(folder).canonicalFilePath() == installFolder;
+}
+
 } // namespace
 
 QString configFilePath(const QString& executableDir) {
     const QString besideExecutable = QDir(executableDir).filePath(FileName);
-    if (QFileInfo::exists(besideExecutable) || isWritableFolder(executableDir))
+    if (!isInstallFolder(executableDir) &&
+        (QFileInfo::exists(besideExecutable) || isWritableFolder(executableDir)))
         return besideExecutable;
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     // A relative XDG_CONFIG_HOME is invalid and to be ignored.

@@ -6,7 +6,8 @@
 namespace config {
 
 // Next to the executable when a Config.ini is there or that folder is writable, else
-// $XDG_CONFIG_HOME/ro-zidave/Config.ini, else ~/.config/ro-zidave/Config.ini.
+// $XDG_CONFIG_HOME/ro-zidave/Config.ini, else ~/.config/ro-zidave/Config.ini. The installed
+// programs (in the build's install bindir) always use the second place.
 QString configFilePath(const QString& executableDir);
 
 } // namespace config

@@ -26,6 +26,7 @@ Serves the archives of a voltage monitor on a pseudo-terminal and prints its pat
   --link PATH        also make PATH a symbolic link to the pseudo-terminal
   --log FILE         write every request received to FILE, in hex, one a line
   --help             this text
+  --version          the version of zidave-sim
 )";
 
 std::optional<int> parseNumber(std::string_view text, int low, int high) {
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--help") {
             std::fputs(usageText, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("zidave-sim %s\n", ZIDAVE_VERSION);
             return 0;
         }
         if (arg == "--echo") {

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The Debian package as an operator meets it: installed with apt, the window started offscreen
+# to its first frame, the versions, a read of the simulator through the installed tool with the
+# settings the installed window wrote, then removed. The machine is left as it was found.
+# package_test.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+[ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
+command -v apt-get >/dev/null || skip "no apt-get on this machine"
+debs=("$build"/ro-zidave_"$version"_*.deb)
+[ -f "${debs[0]}" ] || fail "no package in $build: build it with ./zidave.sh package"
+deb=$(realpath "${debs[0]}")
+if dpkg-query -W -f='${Status}' ro-zidave 2>/dev/null | grep -q 'install ok installed'; then
+    skip "ro-zidave is installed on this machine already; the test does not replace it"
+fi
+
+work=$(mktemp -d)
+sim_pid=
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort
+}
+packages_before=$(installed_packages)
+cleanup() {
+    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ro-zidave >/dev/null 2>&1 || true
+    # Whatever apt brought in for the package goes too.
+    local added
+    added=$(comm -13 <(echo "$packages_before") <(installed_packages))
+    if [ -n "$added" ]; then
+        # shellcheck disable=SC2086
+        DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq $added >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== installing $(basename "$deb")"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log"; fail "apt-get install"; }
+
+for program in ro-zidave zidave-cli zidave-sim; do
+    [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not /usr/bin/$program"
+    [ -f "/usr/share/man/man1/$program.1.gz" ] || fail "no man page for $program"
+done
+for file in /usr/share/applications/ro-zidave.desktop /usr/share/icons/hicolor/scalable/apps/ro-zidave.svg \
+    /usr/share/icons/hicolor/48x48/apps/ro-zidave.png /usr/share/metainfo/ru.rozidave.RoZidave.metainfo.xml \
+    /usr/share/bash-completion/completions/zidave-cli; do
+    [ -f "$file" ] || fail "$file is missing"
+done
+
+# A home of its own, so nothing the programs write lands in root's.
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+run() {
+    env -u ZIDAVE_COM1 -u ZIDAVE_COM2 -u ZIDAVE_COM3 -u ZIDAVE_COM4 -u DISPLAY -u WAYLAND_DISPLAY \
+        HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+        QT_QPA_PLATFORM=offscreen timeout 60 "$@"
+}
+
+echo "== versions"
+for program in ro-zidave zidave-cli zidave-sim; do
+    [ "$(run "$program" --version)" = "$program $version" ] || fail "$program --version"
+done
+
+echo "== the window to its first frame"
+run ro-zidave --quit-after-first-frame >"$work/window.log" 2>&1 || { cat "$work/window.log"; fail "ro-zidave"; }
+config="$work/config/ro-zidave/Config.ini"
+[ -f "$config" ] || fail "the window wrote no $config"
+[ ! -e /usr/bin/Config.ini ] || fail "the window wrote /usr/bin/Config.ini"
+
+echo "== a read of the simulator through the installed tool and the window's Config.ini"
+run zidave-sim --scenario demo >"$work/sim.out" 2>"$work/sim.err" &
+sim_pid=$!
+for _ in $(seq 50); do
+    [ -s "$work/sim.out" ] && break
+    sleep 0.1
+done
+port=$(head -n 1 "$work/sim.out")
+[ -n "$port" ] || { cat "$work/sim.err"; fail "the simulator did not start"; }
+# COM1 (the window's default port) mapped to the simulator, as the port dialog keeps it.
+printf 'COM1=%s\r\n' "$port" >>"$config"
+run zidave-cli read --out "$work/demo.qv" || fail "zidave-cli read"
+run zidave-cli settings "$work/demo.qv" | grep -q . || fail "zidave-cli settings of the read file"
+[ ! -e /usr/bin/Config.ini ] || fail "the tool wrote /usr/bin/Config.ini"
+echo "read $(stat -c %s "$work/demo.qv") bytes from $port"
+
+echo "== completion"
+completions=$(bash -c 'source /usr/share/bash-completion/completions/zidave-cli &&
+    COMP_WORDS=(zidave-cli "") COMP_CWORD=1 && _zidave_cli && echo "${COMPREPLY[*]}"')
+[[ " $completions " == *" read "* ]] || fail "completion offers: $completions"
+
+echo "== removing"
+kill "$sim_pid"
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ro-zidave >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log"; fail "apt-get purge"; }
+for program in ro-zidave zidave-cli zidave-sim; do
+    [ ! -e "/usr/bin/$program" ] || fail "/usr/bin/$program is left after removal"
+done
+echo "package test passed"
