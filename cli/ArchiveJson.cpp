@@ -1,117 +1,242 @@
 #include "ArchiveJson.h"
 
-#include "ArchiveTables.h"
+#include "JsonText.h"
 
-#include "data/CellText.h"
 #include "data/DateTime.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QDateTime>
+#include <array>
 #include <cmath>
 
 namespace cli {
 
 namespace {
 
-constexpr double msPerDay = 86400000.0;
+constexpr long long msPerDay = 86'400'000;
 
-template <typename Array> QJsonArray numbers(const Array& values) {
-    QJsonArray array;
-    for (const auto value : values)
-        array.append(static_cast<double>(value));
-    return array;
+// The members of an object or the elements of an array, one a line at its depth, in the
+// indentation of QJsonDocument::Indented: four blanks a level.
+class Block {
+public:
+    Block(QByteArray& out, int depth, char open) : Out(out), Depth(depth), Close(open + 2) {
+        Out += open;
+        Out += '\n';
+    }
+    // The key of the next member, or the start of the next element with an empty key.
+    QByteArray& next(const char* key = nullptr) {
+        if (Count++ > 0)
+            Out += ",\n";
+        Out.append(4 * (Depth + 1), ' ');
+        if (key) {
+            Out += '"';
+            Out += key;
+            Out += "\": ";
+        }
+        return Out;
+    }
+    void close() {
+        if (Count > 0)
+            Out += '\n';
+        Out.append(4 * Depth, ' ');
+        Out += Close;
+    }
+    int inner() const { return Depth + 1; }
+
+private:
+    QByteArray& Out;
+    int Depth;
+    char Close; // '}' follows '{' and ']' follows '[' by two
+    int Count = 0;
+};
+
+void appendDigits(QByteArray& out, int value, int width) {
+    std::array<char, 12> digits{};
+    int n = 0;
+    do {
+        digits[static_cast<std::size_t>(n++)] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (; n < width; ++n)
+        digits[static_cast<std::size_t>(n)] = '0';
+    while (n > 0)
+        out += digits[static_cast<std::size_t>(--n)];
 }
 
-QJsonValue isoDateTime(TDateTime value) {
-    const QDateTime dateTime(dateOf(value), timeOf(value));
-    return dateTime.isValid() ? QJsonValue(dateTime.toString(Qt::ISODate)) : QJsonValue();
+void appendIsoDate(QByteArray& out, const CivilDateTime& t) {
+    appendDigits(out, t.year, 4);
+    out += '-';
+    appendDigits(out, t.month, 2);
+    out += '-';
+    appendDigits(out, t.day, 2);
 }
 
-QJsonValue isoDate(TDateTime value) {
-    const QDate date = dateOf(value);
-    return date.isValid() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue();
+void appendIsoTime(QByteArray& out, int hour, int minute, int second) {
+    appendDigits(out, hour, 2);
+    out += ':';
+    appendDigits(out, minute, 2);
+    out += ':';
+    appendDigits(out, second, 2);
+}
+
+// Qt writes no ISO date outside the years 0 to 9999; those few go through Qt as they always did.
+bool isoYear(const CivilDateTime& t) {
+    return t.year >= 1 && t.year <= 9999;
+}
+
+// The record's own clock time, whatever the time zone of the machine that exports it.
+void appendIsoDateTime(QByteArray& out, TDateTime value) {
+    const auto civil = civilOf(value);
+    if (!civil) {
+        out += "null";
+        return;
+    }
+    if (!isoYear(*civil)) {
+        const QDateTime dateTime(dateOf(value), timeOf(value));
+        if (dateTime.isValid())
+            json::appendString(out, dateTime.toString(Qt::ISODate));
+        else
+            out += "null";
+        return;
+    }
+    out += '"';
+    appendIsoDate(out, *civil);
+    out += 'T';
+    appendIsoTime(out, civil->hour, civil->minute, civil->second);
+    out += '"';
+}
+
+void appendIsoDate(QByteArray& out, TDateTime value) {
+    const auto civil = civilOf(value);
+    if (!civil) {
+        out += "null";
+    } else if (!isoYear(*civil)) {
+        json::appendString(out, dateOf(value).toString(Qt::ISODate));
+    } else {
+        out += '"';
+        appendIsoDate(out, *civil);
+        out += '"';
+    }
 }
 
 // Null for a fraction outside the day: the device's times are not range-checked.
-QJsonValue isoTime(double dayFraction) {
-    const double ms = std::round(dayFraction * msPerDay);
-    if (!(ms >= 0 && ms < msPerDay))
-        return QJsonValue();
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)).toString(Qt::ISODate);
+void appendIsoTime(QByteArray& out, double dayFraction) {
+    const double ms = std::round(dayFraction * double(msPerDay));
+    if (!(ms >= 0 && ms < double(msPerDay))) {
+        out += "null";
+        return;
+    }
+    const auto whole = static_cast<long long>(ms);
+    out += '"';
+    appendIsoTime(out, int(whole / 3'600'000), int(whole / 60'000 % 60), int(whole / 1000 % 60));
+    out += '"';
 }
 
 double scaled(uint16_t raw, float coefficient) {
     return static_cast<double>(raw) * static_cast<double>(coefficient);
 }
 
-QJsonObject settingsObject(const TSettingsBlock& settings) {
-    return {{QStringLiteral("deviceAddress"), settings.DeviceAddress},
-            {QStringLiteral("archivePeriod"), settings.ArchivePeriod},
-            {QStringLiteral("lowSetpoint"), numbers(settings.LowSetpoint)},
-            {QStringLiteral("highSetpoint"), numbers(settings.HighSetpoint)},
-            {QStringLiteral("coefficient"), numbers(settings.Coefficient)},
-            {QStringLiteral("zeroLevel"), numbers(settings.ZeroLevel)}};
+template <typename Values> void appendNumbers(QByteArray& out, int depth, const Values& values) {
+    Block array(out, depth, '[');
+    for (const auto value : values)
+        json::appendNumber(array.next(), static_cast<double>(value));
+    array.close();
 }
 
-QJsonObject eventObject(const TIntArch& record, float coefficient, const QStringList& cells) {
-    return {{QStringLiteral("dateTime"), isoDateTime(record.DateTime)},
-            {QStringLiteral("dateTimeValue"), record.DateTime},
-            {QStringLiteral("event"), record.Event},
-            {QStringLiteral("value"), record.Value},
-            {QStringLiteral("scaledValue"), scaled(record.Value, coefficient)},
-            {QStringLiteral("cells"), QJsonArray::fromStringList(cells)}};
-}
-
-QJsonObject dailyObject(const TExtArch& record, float coefficient, const QStringList& cells) {
-    return {{QStringLiteral("date"), isoDate(record.Date)},
-            {QStringLiteral("dateValue"), record.Date},
-            {QStringLiteral("minTime"), isoTime(record.MinTime)},
-            {QStringLiteral("minTimeValue"), record.MinTime},
-            {QStringLiteral("minValue"), record.MinValue},
-            {QStringLiteral("scaledMinValue"), scaled(record.MinValue, coefficient)},
-            {QStringLiteral("maxTime"), isoTime(record.MaxTime)},
-            {QStringLiteral("maxTimeValue"), record.MaxTime},
-            {QStringLiteral("maxValue"), record.MaxValue},
-            {QStringLiteral("scaledMaxValue"), scaled(record.MaxValue, coefficient)},
-            {QStringLiteral("cells"), QJsonArray::fromStringList(cells)}};
-}
-
-QJsonObject listObject(const TQV& store, int listIndex, const QLocale& locale) {
-    const int channel = listIndex % ChannelCount;
-    const float coefficient = store.Settings.Coefficient[static_cast<std::size_t>(channel)];
-    const TextTable table = archiveTable(store, listIndex, locale);
-    QJsonArray records;
-    if (IsDailyList(listIndex)) {
-        const auto& list =
-            store.Archive.Daily[static_cast<std::size_t>(listIndex - EventListCount)];
-        for (std::size_t i = 0; i < list.size(); ++i)
-            records.append(dailyObject(list[i], coefficient, table.rows[i]));
-    } else {
-        const auto& list = store.Archive.Events[static_cast<std::size_t>(listIndex)];
-        for (std::size_t i = 0; i < list.size(); ++i)
-            records.append(eventObject(list[i], coefficient, table.rows[i]));
+void appendCells(Block& record, const cell::ListTable& table, std::size_t row, QString& cell) {
+    Block cells(record.next("cells"), record.inner(), '[');
+    for (int column = 0; column < table.columnCount(); ++column) {
+        cell.clear();
+        table.appendCell(cell, row, column);
+        json::appendString(cells.next(), cell);
     }
-    return {{QStringLiteral("list"), listIndex},
-            {QStringLiteral("kind"), listIndex / ChannelCount},
-            {QStringLiteral("channel"), channel + 1},
-            {QStringLiteral("title"), table.title},
-            {QStringLiteral("coefficient"), static_cast<double>(coefficient)},
-            {QStringLiteral("header"), QJsonArray::fromStringList(table.header)},
-            {QStringLiteral("records"), records}};
+    cells.close();
+}
+
+void appendEvent(QByteArray& out, int depth, const cell::ListTable& table, std::size_t row,
+                 QString& cell) {
+    const TIntArch& r = table.event(row);
+    Block record(out, depth, '{');
+    appendCells(record, table, row, cell);
+    appendIsoDateTime(record.next("dateTime"), r.DateTime);
+    json::appendNumber(record.next("dateTimeValue"), r.DateTime);
+    json::appendInteger(record.next("event"), r.Event);
+    json::appendNumber(record.next("scaledValue"), scaled(r.Value, table.coefficient()));
+    json::appendInteger(record.next("value"), r.Value);
+    record.close();
+}
+
+void appendDay(QByteArray& out, int depth, const cell::ListTable& table, std::size_t row,
+               QString& cell) {
+    const TExtArch& r = table.day(row);
+    Block record(out, depth, '{');
+    appendCells(record, table, row, cell);
+    appendIsoDate(record.next("date"), r.Date);
+    json::appendNumber(record.next("dateValue"), r.Date);
+    appendIsoTime(record.next("maxTime"), r.MaxTime);
+    json::appendNumber(record.next("maxTimeValue"), r.MaxTime);
+    json::appendInteger(record.next("maxValue"), r.MaxValue);
+    appendIsoTime(record.next("minTime"), r.MinTime);
+    json::appendNumber(record.next("minTimeValue"), r.MinTime);
+    json::appendInteger(record.next("minValue"), r.MinValue);
+    json::appendNumber(record.next("scaledMaxValue"), scaled(r.MaxValue, table.coefficient()));
+    json::appendNumber(record.next("scaledMinValue"), scaled(r.MinValue, table.coefficient()));
+    record.close();
+}
+
+bool appendList(Block& lists, const cell::ListTable& table, ChunkedOutput& out) {
+    Block list(lists.next(), lists.inner(), '{');
+    json::appendInteger(list.next("channel"), table.channel() + 1);
+    json::appendNumber(list.next("coefficient"), static_cast<double>(table.coefficient()));
+    Block header(list.next("header"), list.inner(), '[');
+    for (const QString& text : table.header())
+        json::appendString(header.next(), text);
+    header.close();
+    json::appendInteger(list.next("kind"), table.kind());
+    json::appendInteger(list.next("list"), table.listIndex());
+    Block records(list.next("records"), list.inner(), '[');
+    QString cell;
+    for (std::size_t row = 0; row < table.rowCount(); ++row) {
+        records.next();
+        if (table.daily())
+            appendDay(out.bytes(), records.inner(), table, row, cell);
+        else
+            appendEvent(out.bytes(), records.inner(), table, row, cell);
+        if (!out.flushIfFull())
+            return false;
+    }
+    records.close();
+    json::appendString(list.next("title"), table.title());
+    list.close();
+    return true;
+}
+
+void appendSettings(Block& root, const TSettingsBlock& settings) {
+    Block object(root.next("settings"), root.inner(), '{');
+    json::appendInteger(object.next("archivePeriod"), settings.ArchivePeriod);
+    appendNumbers(object.next("coefficient"), object.inner(), settings.Coefficient);
+    json::appendInteger(object.next("deviceAddress"), settings.DeviceAddress);
+    appendNumbers(object.next("highSetpoint"), object.inner(), settings.HighSetpoint);
+    appendNumbers(object.next("lowSetpoint"), object.inner(), settings.LowSetpoint);
+    appendNumbers(object.next("zeroLevel"), object.inner(), settings.ZeroLevel);
+    object.close();
 }
 
 } // namespace
 
-QByteArray archiveJson(const TQV& store, const std::vector<int>& listIndexes,
-                       const QString& sourceName, const QLocale& locale) {
-    QJsonArray lists;
-    for (const int listIndex : listIndexes)
-        lists.append(listObject(store, listIndex, locale));
-    const QJsonObject root{{QStringLiteral("file"), sourceName},
-                           {QStringLiteral("settings"), settingsObject(store.Settings)},
-                           {QStringLiteral("lists"), lists}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+bool writeJson(const std::vector<cell::ListTable>& tables, const TSettingsBlock& settings,
+               const QString& sourceName, ChunkedOutput& out) {
+    // Members in the order of their keys, as QJsonObject keeps them.
+    Block root(out.bytes(), 0, '{');
+    json::appendString(root.next("file"), sourceName);
+    Block lists(root.next("lists"), root.inner(), '[');
+    for (const cell::ListTable& table : tables)
+        if (!appendList(lists, table, out))
+            return false;
+    lists.close();
+    appendSettings(root, settings);
+    root.close();
+    out.bytes() += '\n';
+    return out.flush();
 }
 
 } // namespace cli
