@@ -5,77 +5,79 @@
 #include "data/DateTime.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace cli {
 
 namespace {
 
 constexpr long long msPerDay = 86'400'000;
+// Enough blanks for the deepest line of the document.
+constexpr std::string_view blanks = "                                        ";
+
+void indent(std::string& out, int depth) {
+    out.append(blanks.data(), static_cast<std::size_t>(4 * depth));
+}
 
 // The members of an object or the elements of an array, one a line at its depth, in the
 // indentation of QJsonDocument::Indented: four blanks a level.
 class Block {
 public:
-    Block(QByteArray& out, int depth, char open) : Out(out), Depth(depth), Close(open + 2) {
+    Block(std::string& out, int depth, char open) : Out(out), Depth(depth), Close(open + 2) {
         Out += open;
         Out += '\n';
     }
     // The key of the next member, or the start of the next element with an empty key.
-    QByteArray& next(const char* key = nullptr) {
+    std::string& next(const char* key = nullptr) {
         if (Count++ > 0)
-            Out += ",\n";
-        Out.append(4 * (Depth + 1), ' ');
+            Out.append(",\n", 2);
+        indent(Out, Depth + 1);
         if (key) {
             Out += '"';
-            Out += key;
-            Out += "\": ";
+            Out.append(key);
+            Out.append("\": ", 3);
         }
         return Out;
     }
     void close() {
         if (Count > 0)
             Out += '\n';
-        Out.append(4 * Depth, ' ');
+        indent(Out, Depth);
         Out += Close;
     }
     int inner() const { return Depth + 1; }
 
 private:
-    QByteArray& Out;
+    std::string& Out;
     int Depth;
     char Close; // '}' follows '{' and ']' follows '[' by two
     int Count = 0;
 };
 
-void appendDigits(QByteArray& out, int value, int width) {
-    std::array<char, 12> digits{};
-    int n = 0;
-    do {
-        digits[static_cast<std::size_t>(n++)] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (; n < width; ++n)
-        digits[static_cast<std::size_t>(n)] = '0';
-    while (n > 0)
-        out += digits[static_cast<std::size_t>(--n)];
+// The fields of ISO dates and times have fixed widths.
+char* putDigits(char* p, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        p[i] = static_cast<char>('0' + value % 10);
+    return p + width;
 }
 
-void appendIsoDate(QByteArray& out, const CivilDateTime& t) {
-    appendDigits(out, t.year, 4);
-    out += '-';
-    appendDigits(out, t.month, 2);
-    out += '-';
-    appendDigits(out, t.day, 2);
+char* putIsoDate(char* p, const CivilDateTime& t) {
+    p = putDigits(p, t.year, 4);
+    *p++ = '-';
+    p = putDigits(p, t.month, 2);
+    *p++ = '-';
+    return putDigits(p, t.day, 2);
 }
 
-void appendIsoTime(QByteArray& out, int hour, int minute, int second) {
-    appendDigits(out, hour, 2);
-    out += ':';
-    appendDigits(out, minute, 2);
-    out += ':';
-    appendDigits(out, second, 2);
+char* putIsoTime(char* p, int hour, int minute, int second) {
+    p = putDigits(p, hour, 2);
+    *p++ = ':';
+    p = putDigits(p, minute, 2);
+    *p++ = ':';
+    return putDigits(p, second, 2);
 }
 
 // Qt writes no ISO date outside the years 0 to 9999; those few go through Qt as they always did.
@@ -84,7 +86,7 @@ bool isoYear(const CivilDateTime& t) {
 }
 
 // The record's own clock time, whatever the time zone of the machine that exports it.
-void appendIsoDateTime(QByteArray& out, TDateTime value) {
+void appendIsoDateTime(std::string& out, TDateTime value) {
     const auto civil = civilOf(value);
     if (!civil) {
         out += "null";
@@ -98,44 +100,53 @@ void appendIsoDateTime(QByteArray& out, TDateTime value) {
             out += "null";
         return;
     }
-    out += '"';
-    appendIsoDate(out, *civil);
-    out += 'T';
-    appendIsoTime(out, civil->hour, civil->minute, civil->second);
-    out += '"';
+    std::array<char, 24> text{};
+    char* p = text.data();
+    *p++ = '"';
+    p = putIsoDate(p, *civil);
+    *p++ = 'T';
+    p = putIsoTime(p, civil->hour, civil->minute, civil->second);
+    *p++ = '"';
+    out.append(text.data(), static_cast<std::size_t>(p - text.data()));
 }
 
-void appendIsoDate(QByteArray& out, TDateTime value) {
+void appendIsoDate(std::string& out, TDateTime value) {
     const auto civil = civilOf(value);
     if (!civil) {
         out += "null";
     } else if (!isoYear(*civil)) {
         json::appendString(out, dateOf(value).toString(Qt::ISODate));
     } else {
-        out += '"';
-        appendIsoDate(out, *civil);
-        out += '"';
+        std::array<char, 12> text{};
+        char* p = text.data();
+        *p++ = '"';
+        p = putIsoDate(p, *civil);
+        *p++ = '"';
+        out.append(text.data(), static_cast<std::size_t>(p - text.data()));
     }
 }
 
 // Null for a fraction outside the day: the device's times are not range-checked.
-void appendIsoTime(QByteArray& out, double dayFraction) {
+void appendIsoTime(std::string& out, double dayFraction) {
     const double ms = std::round(dayFraction * double(msPerDay));
     if (!(ms >= 0 && ms < double(msPerDay))) {
         out += "null";
         return;
     }
     const auto whole = static_cast<long long>(ms);
-    out += '"';
-    appendIsoTime(out, int(whole / 3'600'000), int(whole / 60'000 % 60), int(whole / 1000 % 60));
-    out += '"';
+    std::array<char, 12> text{};
+    char* p = text.data();
+    *p++ = '"';
+    p = putIsoTime(p, int(whole / 3'600'000), int(whole / 60'000 % 60), int(whole / 1000 % 60));
+    *p++ = '"';
+    out.append(text.data(), static_cast<std::size_t>(p - text.data()));
 }
 
 double scaled(uint16_t raw, float coefficient) {
     return static_cast<double>(raw) * static_cast<double>(coefficient);
 }
 
-template <typename Values> void appendNumbers(QByteArray& out, int depth, const Values& values) {
+template <typename Values> void appendNumbers(std::string& out, int depth, const Values& values) {
     Block array(out, depth, '[');
     for (const auto value : values)
         json::appendNumber(array.next(), static_cast<double>(value));
@@ -152,7 +163,7 @@ void appendCells(Block& record, const cell::ListTable& table, std::size_t row, Q
     cells.close();
 }
 
-void appendEvent(QByteArray& out, int depth, const cell::ListTable& table, std::size_t row,
+void appendEvent(std::string& out, int depth, const cell::ListTable& table, std::size_t row,
                  QString& cell) {
     const TIntArch& r = table.event(row);
     Block record(out, depth, '{');
@@ -165,7 +176,7 @@ void appendEvent(QByteArray& out, int depth, const cell::ListTable& table, std::
     record.close();
 }
 
-void appendDay(QByteArray& out, int depth, const cell::ListTable& table, std::size_t row,
+void appendDay(std::string& out, int depth, const cell::ListTable& table, std::size_t row,
                QString& cell) {
     const TExtArch& r = table.day(row);
     Block record(out, depth, '{');

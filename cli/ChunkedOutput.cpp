@@ -7,10 +7,10 @@ ChunkedOutput::ChunkedOutput(Sink sink) : TakeChunk(std::move(sink)) {
 }
 
 void ChunkedOutput::appendUtf8(QStringView text) {
-    const qsizetype start = Chunk.size();
-    Chunk.resize(start + Utf8.requiredSpace(text.size()));
+    const std::size_t start = Chunk.size();
+    Chunk.resize(start + static_cast<std::size_t>(Utf8.requiredSpace(text.size())));
     char* end = Utf8.appendToBuffer(Chunk.data() + start, text);
-    Chunk.resize(end - Chunk.constData());
+    Chunk.resize(static_cast<std::size_t>(end - Chunk.data()));
 }
 
 bool ChunkedOutput::flushIfFull() {
@@ -20,8 +20,8 @@ bool ChunkedOutput::flushIfFull() {
 }
 
 bool ChunkedOutput::flush() {
-    if (!Failed && !Chunk.isEmpty())
-        Failed = !TakeChunk(Chunk);
+    if (!Failed && !Chunk.empty())
+        Failed = !TakeChunk(QByteArrayView(Chunk.data(), qsizetype(Chunk.size())));
     Chunk.clear();
     return !Failed;
 }

@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <QStringView>
 #include <functional>
+#include <string>
 
 namespace cli {
 
@@ -16,7 +17,7 @@ public:
     explicit ChunkedOutput(Sink sink);
 
     // Append UTF-8 here.
-    QByteArray& bytes() { return Chunk; }
+    std::string& bytes() { return Chunk; }
     void appendUtf8(QStringView text);
     // Hands the chunk on if it is full; false once the sink has failed.
     bool flushIfFull();
@@ -24,10 +25,10 @@ public:
     bool flush();
 
 private:
-    static constexpr qsizetype ChunkBytes = 64 * 1024;
+    static constexpr std::size_t ChunkBytes = 64 * 1024;
 
     Sink TakeChunk;
-    QByteArray Chunk;
+    std::string Chunk;
     QStringEncoder Utf8{QStringEncoder::Utf8};
     bool Failed = false;
 };

@@ -3,7 +3,10 @@
 #include <QChar>
 #include <QJsonValue>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QVariant>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace cli::json {
@@ -14,16 +17,35 @@ char hexDigit(unsigned value) {
     return static_cast<char>(value < 10 ? '0' + value : 'a' + value - 10);
 }
 
-void appendEscape(QByteArray& out, char16_t unit) {
+void appendEscape(std::string& out, char16_t unit) {
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4)
         out += hexDigit((unit >> shift) & 0xF);
 }
 
+// Nothing to escape and no surrogate: the text goes through the UTF-8 encoder whole.
+bool plain(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == u'"' || u == u'\\' || QChar::isSurrogate(u))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-void appendString(QByteArray& out, QStringView text) {
+void appendString(std::string& out, QStringView text) {
     out += '"';
+    if (plain(text)) {
+        const std::size_t start = out.size();
+        out.resize(start + 3 * static_cast<std::size_t>(text.size()));
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        char* end = utf8.appendToBuffer(out.data() + start, text);
+        out.resize(static_cast<std::size_t>(end - out.data()));
+        out += '"';
+        return;
+    }
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     while (p != end) {
@@ -80,24 +102,32 @@ void appendString(QByteArray& out, QStringView text) {
     out += '"';
 }
 
-void appendNumber(QByteArray& out, double value) {
+void appendNumber(std::string& out, double value) {
     if (!std::isfinite(value)) {
         out += "null";
         return;
     }
+    // Up to 2^53 every integral double is an integer for QJsonValue; beyond, and for -0,
+    // whether it keeps one as an integer is QJsonValue's to say.
+    if (std::trunc(value) == value && value != 0 && std::fabs(value) < 0x1p53) {
+        appendInteger(out, static_cast<qint64>(value));
+        return;
+    }
     if (std::trunc(value) == value) {
-        // Whether an integral double is kept as an integer is QJsonValue's to say.
         const QJsonValue stored(value);
         if (stored.toVariant().typeId() == QMetaType::LongLong) {
             appendInteger(out, stored.toInteger());
             return;
         }
     }
-    out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    const QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    out.append(text.constData(), static_cast<std::size_t>(text.size()));
 }
 
-void appendInteger(QByteArray& out, qint64 value) {
-    out += QByteArray::number(value);
+void appendInteger(std::string& out, qint64 value) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 } // namespace cli::json

@@ -29,7 +29,7 @@ bool writeTsv(const std::vector<cell::ListTable>& tables, ChunkedOutput& out) {
 }
 
 bool writeCsv(const cell::ListTable& table, QChar separator, ChunkedOutput& out) {
-    out.bytes().append("\xEF\xBB\xBF");
+    out.bytes() += "\xEF\xBB\xBF";
     out.appendUtf8(csvRecord(table.header(), separator) + QStringLiteral("\r\n"));
     for (std::size_t row = 0; row < table.rowCount(); ++row) {
         out.appendUtf8(csvRecord(table.row(row), separator) + QStringLiteral("\r\n"));
