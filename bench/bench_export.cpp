@@ -24,7 +24,10 @@ archivefile::Content largeContent() {
     for (auto& list : content.archive.Events)
         for (std::size_t n = 0; n < recordsPerList; ++n)
             list.push_back({36526.0 + double(n % 2048) / 1440.0 + 0.3 / 86400,
-                            uint8_t(n % 3 == 0 ? 3 : n % 3 == 1 ? 12 : 5), uint16_t(n % 2048)});
+                            uint8_t(n % 3 == 0   ? 3
+                                    : n % 3 == 1 ? 12
+                                                 : 5),
+                            uint16_t(n % 2048)});
     for (auto& list : content.archive.Daily)
         for (std::size_t n = 0; n < recordsPerList; ++n)
             list.push_back({46082.0 + double(n % 30), 0.25 + double(n % 7) / 1000, 190,
@@ -55,9 +58,9 @@ template <typename Write> void perRecord(benchmark::State& state, Write write) {
         if (!write(tables, content, out))
             state.SkipWithError("the export failed");
     }
-    state.counters["ns_per_record"] = benchmark::Counter(
-        double(state.iterations()) * ListCount * recordsPerList,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_record"] =
+        benchmark::Counter(double(state.iterations()) * ListCount * recordsPerList,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["bytes"] = double(bytes) / double(state.iterations());
 }
 

@@ -1,6 +1,8 @@
 #include "DateTimePattern.h"
 
 #include <QTime>
+#include <algorithm>
+#include <array>
 
 namespace cell {
 
