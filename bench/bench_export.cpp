@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -19,14 +20,13 @@ namespace {
 constexpr std::size_t recordsPerList = 49375; // 16 lists: 790 000 records
 
 archivefile::Content largeContent() {
+    // Excursions, returns and power-ons in turn.
+    constexpr std::array<uint8_t, 3> events{3, 12, 5};
     archivefile::Content content;
     content.settings.Coefficient = {1.1f, 0.5f, 1234.5f, 1.08f};
     for (auto& list : content.archive.Events)
         for (std::size_t n = 0; n < recordsPerList; ++n)
-            list.push_back({36526.0 + double(n % 2048) / 1440.0 + 0.3 / 86400,
-                            uint8_t(n % 3 == 0   ? 3
-                                    : n % 3 == 1 ? 12
-                                                 : 5),
+            list.push_back({36526.0 + double(n % 2048) / 1440.0 + 0.3 / 86400, events[n % 3],
                             uint16_t(n % 2048)});
     for (auto& list : content.archive.Daily)
         for (std::size_t n = 0; n < recordsPerList; ++n)
