@@ -1,6 +1,7 @@
 // zidave-cli export of a large archive in bounded memory, and reading a file without the
 // store's threads.
 #include "ToolProcess.h"
+#include "tests/support/NamedCases.h"
 
 #include "data/ArchiveFile.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using named::PrintTo;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool addressSanitizer = true;
@@ -43,6 +46,7 @@ bool writeArchive(const QString& path, std::size_t perList) {
 }
 
 struct LimitCase {
+    const char* name;
     const char* format;
     const char* count;  // what the shell counts of the output: lines, or the document's end
     QByteArray counted; // what it must count
@@ -73,9 +77,10 @@ TEST_P(ExportUnderMemoryLimit, StreamsAFileOf790000Records) {
 INSTANTIATE_TEST_SUITE_P(Formats, ExportUnderMemoryLimit,
                          testing::Values(
                              // A title and a header per list, an empty line between lists.
-                             LimitCase{"tsv", "wc -l", QByteArray::number(790000 + 16 * 2 + 15)},
-                             LimitCase{"json", "tail -c 22", "500\n        ]\n    }\n}"}),
-                         [](const auto& info) { return std::string(info.param.format); });
+                             LimitCase{"tsv", "tsv", "wc -l",
+                                       QByteArray::number(790000 + 16 * 2 + 15)},
+                             LimitCase{"json", "json", "tail -c 22", "500\n        ]\n    }\n}"}),
+                         named::CaseName{});
 
 TEST(ArchiveRead, StartsNoThread) {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
@@ -84,6 +89,9 @@ TEST(ArchiveRead, StartsNoThread) {
     QTemporaryDir dir;
     const QString archive = dir.filePath(QStringLiteral("small.qv"));
     ASSERT_TRUE(writeArchive(archive, 3));
+    // The leak checker cannot run under a tracer, and would start a thread of its own.
+    QProcessEnvironment environment = toolEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     for (const QStringList& command :
          {QStringList{QStringLiteral("settings"), archive},
           QStringList{QStringLiteral("export"), archive, QStringLiteral("--format=json")}}) {
@@ -93,7 +101,7 @@ TEST(ArchiveRead, StartsNoThread) {
                                                 QStringLiteral("-e"),
                                                 QStringLiteral("trace=clone,clone3"), toolPath()} +
                                         command,
-                                    QString(), strace);
+                                    environment, strace);
         if (run.exitCode != 0 && run.err.contains("ptrace"))
             GTEST_SKIP() << "strace cannot trace here: " << run.err.toStdString();
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
