@@ -76,10 +76,12 @@ const QStringList& StringGridModel::cachedRow(int row) const {
 }
 
 TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableView(parent) {
+    // The form's blank rows go in before the view watches the model: no reset to answer.
+    model.setContents(std::make_unique<FixedTexts>(
+        QStringList(colCount, QString()),
+        std::vector<QStringList>(static_cast<std::size_t>(std::max(rowCount - 1, 0)),
+                                 QStringList(colCount, QString()))));
     setModel(&model);
-    SetContents(QStringList(colCount, QString()),
-                std::vector<QStringList>(static_cast<std::size_t>(std::max(rowCount - 1, 0)),
-                                         QStringList(colCount, QString())));
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
