@@ -3,9 +3,28 @@
 
 #include "ChartWindow.h"
 
-#include "data/CellText.h"
+#include "data/ListTable.h"
 
 #include <QMessageBox>
+
+namespace {
+
+// A list as its grid shows it: the list's table, and one blank row while the list is empty.
+class ListContents final : public GridContents {
+public:
+    explicit ListContents(cell::ListTable table) : table(std::move(table)) {}
+    QStringList header() const override { return table.header(); }
+    int rowCount() const override { return std::max(static_cast<int>(table.rowCount()), 1); }
+    void appendCell(QString& out, int row, int column) const override {
+        if (static_cast<std::size_t>(row) < table.rowCount())
+            table.appendCell(out, static_cast<std::size_t>(row), column);
+    }
+
+private:
+    cell::ListTable table;
+};
+
+} // namespace
 
 void TMainForm::FitColumns(TStringGrid* Grid) {
     const int cols = Grid->ColCount();
@@ -19,28 +38,12 @@ void TMainForm::ArchiveSheetShow(QObject* Sender) {
         QMessageBox::information(this, windowTitle(), QStringLiteral("Index Error!!!"));
         return;
     }
-    const float coefficient = Store->Settings.Coefficient[tag & 3];
     TStringGrid* grid = Grids[tag];
     FitColumns(grid);
-
-    std::vector<QStringList> rows;
-    QStringList header;
-    if (IsDailyList(tag)) {
-        header = cell::dailyHeader();
-        const auto& list = Store->Archive.Daily[static_cast<std::size_t>(tag - EventListCount)];
-        rows.reserve(list.size());
-        for (const TExtArch& record : list)
-            rows.push_back(cell::dailyRow(record, coefficient, Locale));
-    } else {
-        header = cell::eventHeader();
-        const auto& list = Store->Archive.Events[tag];
-        rows.reserve(list.size());
-        for (const TIntArch& record : list)
-            rows.push_back(cell::eventRow(record, coefficient, Locale));
-    }
-    if (rows.empty())
-        rows.emplace_back(header.size(), QString());
-    grid->SetContents(std::move(header), std::move(rows));
+    // The grid keeps a copy of the records: the store may change while the grid is painted,
+    // between the blocks of a whole-device read.
+    grid->SetContents(std::make_unique<ListContents>(
+        cell::ListTable::copyOf(Store->Archive, Store->Settings, tag, Locale)));
 }
 
 void TMainForm::RefreshPage() {

@@ -232,29 +232,41 @@ void TMainForm::createMessageStrip() {
 }
 
 void TMainForm::createDialogs() {
-    const QString filter = QStringLiteral("Файлы программы (*.qv)");
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
-    for (QFileDialog* dialog : {OpenDialog1, SaveDialog1}) {
-        dialog->setNameFilter(filter);
-        dialog->setOption(QFileDialog::HideNameFilterDetails);
-        dialog->setDefaultSuffix(QStringLiteral("qv"));
+    // A file dialog takes a quarter of start-up to build and most runs never open one.
+    ChooseOpenFile = [this] { return chooseFile(openDialog()); };
+    ChooseSaveFile = [this] { return chooseFile(saveDialog()); };
+}
+
+QFileDialog* TMainForm::openDialog() {
+    if (!OpenDialog1) {
+        OpenDialog1 = fileDialog(QStringLiteral("OpenDialog1"));
+        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     }
-    const auto choose = [](QFileDialog* dialog) {
-        return [dialog] {
-            return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0)
-                                                       : QString();
-        };
-    };
-    ChooseOpenFile = choose(OpenDialog1);
-    ChooseSaveFile = choose(SaveDialog1);
+    return OpenDialog1;
+}
+
+QFileDialog* TMainForm::saveDialog() {
+    if (!SaveDialog1) {
+        SaveDialog1 = fileDialog(QStringLiteral("SaveDialog1"));
+        SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1->setFileMode(QFileDialog::AnyFile);
+        SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    return SaveDialog1;
+}
+
+QFileDialog* TMainForm::fileDialog(const QString& name) {
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(name);
+    dialog->setNameFilter(QStringLiteral("Файлы программы (*.qv)"));
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setDefaultSuffix(QStringLiteral("qv"));
+    return dialog;
+}
+
+QString TMainForm::chooseFile(QFileDialog* dialog) {
+    return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
 }
 
 void TMainForm::bindCommands() {

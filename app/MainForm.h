@@ -167,8 +167,9 @@ public:
     QComboBox* ForMessage;
     TglProgress* glProgress1;
     QTimer* Timer1;
-    QFileDialog* OpenDialog1;
-    QFileDialog* SaveDialog1;
+    // Made on first use.
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
 
     std::array<TStringGrid*, ListCount> Grids{};
     std::array<TTabSheet*, ListCount> Sheets{};
@@ -238,6 +239,10 @@ private:
     void createSettingsPage(QWidget* sheet);
     void createMessageStrip();
     void createDialogs();
+    QFileDialog* openDialog();
+    QFileDialog* saveDialog();
+    QFileDialog* fileDialog(const QString& name);
+    QString chooseFile(QFileDialog* dialog);
     void bindCommands();
     void showBlockBox(uint8_t kind);
 };

@@ -2,6 +2,7 @@
 #include "MainForm.h"
 
 #include "data/CellText.h"
+#include "data/SettingsTable.h"
 
 namespace {
 
@@ -60,17 +61,17 @@ void TMainForm::createSettingsPage(QWidget* sheet) {
 }
 
 void TMainForm::TabSheet5Show(QObject*) {
-    const TSettingsBlock& settings = Store->Settings;
-    Label3->setText(QString::number(settings.DeviceAddress));
-    Label5->setText(QString::number(settings.ArchivePeriod));
+    const cell::SettingsTable table(Store->Settings, Locale);
+    Label3->setText(table.deviceAddress());
+    Label5->setText(table.archivePeriod());
     const std::array<std::array<QLabel*, 4>, ChannelCount> values{{
         {Label8, Label10, Label12, Label14},
         {Label16, Label18, Label20, Label22},
         {Label24, Label26, Label28, Label30},
         {Label32, Label34, Label36, Label38},
     }};
-    for (int channel = 0; channel < ChannelCount; ++channel) {
-        const QStringList texts = cell::channelLineValues(settings, channel, Locale);
+    for (int channel = 0; channel < table.rowCount(); ++channel) {
+        const QStringList texts = table.row(channel);
         for (int line = 0; line < 4; ++line)
             values[static_cast<std::size_t>(channel)][static_cast<std::size_t>(line)]->setText(
                 texts[line]);

@@ -5,8 +5,28 @@
 #include <QStyle>
 #include <algorithm>
 
+namespace {
+
+// Texts given in full: the blank rows of a grid not yet filled.
+class FixedTexts final : public GridContents {
+public:
+    FixedTexts(QStringList header, std::vector<QStringList> rows)
+        : headerTexts(std::move(header)), rowTexts(std::move(rows)) {}
+    QStringList header() const override { return headerTexts; }
+    int rowCount() const override { return static_cast<int>(rowTexts.size()); }
+    void appendCell(QString& out, int row, int column) const override {
+        out += rowTexts[static_cast<std::size_t>(row)].value(column);
+    }
+
+private:
+    QStringList headerTexts;
+    std::vector<QStringList> rowTexts;
+};
+
+} // namespace
+
 int StringGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rowTexts.size());
+    return parent.isValid() ? 0 : rows;
 }
 
 int StringGridModel::columnCount(const QModelIndex& parent) const {
@@ -16,7 +36,7 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return rowTexts[static_cast<std::size_t>(index.row())].value(index.column());
+    return cachedRow(index.row()).value(index.column());
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -25,18 +45,43 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     return headerTexts.value(section);
 }
 
-void StringGridModel::setContents(QStringList header, std::vector<QStringList> rows) {
+void StringGridModel::setContents(std::unique_ptr<const GridContents> newContents) {
     beginResetModel();
-    headerTexts = std::move(header);
-    rowTexts = std::move(rows);
+    contents = std::move(newContents);
+    headerTexts = contents->header();
+    rows = contents->rowCount();
+    for (CachedRow& entry : cache)
+        entry = CachedRow{};
     endResetModel();
 }
 
+QString StringGridModel::text(int row, int column) const {
+    if (row < 0 || row >= rows)
+        return {};
+    return cachedRow(row).value(column);
+}
+
+const QStringList& StringGridModel::cachedRow(int row) const {
+    CachedRow& entry = cache[static_cast<std::size_t>(row) % CachedRows];
+    if (entry.row != row) {
+        entry.row = row;
+        entry.cells.clear();
+        for (int column = 0; column < headerTexts.size(); ++column) {
+            QString cell;
+            contents->appendCell(cell, row, column);
+            entry.cells.append(std::move(cell));
+        }
+    }
+    return entry.cells;
+}
+
 TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableView(parent) {
+    // The form's blank rows go in before the view watches the model: no reset to answer.
+    model.setContents(std::make_unique<FixedTexts>(
+        QStringList(colCount, QString()),
+        std::vector<QStringList>(static_cast<std::size_t>(std::max(rowCount - 1, 0)),
+                                 QStringList(colCount, QString()))));
     setModel(&model);
-    model.setContents(QStringList(colCount, QString()),
-                      std::vector<QStringList>(static_cast<std::size_t>(std::max(rowCount - 1, 0)),
-                                               QStringList(colCount, QString())));
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
@@ -56,9 +101,7 @@ TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableVi
 QString TStringGrid::Cells(int col, int row) const {
     if (row == 0)
         return model.header().value(col);
-    if (row < 1 || row >= RowCount())
-        return {};
-    return model.rows()[static_cast<std::size_t>(row - 1)].value(col);
+    return model.text(row - 1, col);
 }
 
 int TStringGrid::ClientWidth() const {
@@ -74,7 +117,11 @@ int TStringGrid::ClientWidth() const {
 }
 
 void TStringGrid::SetContents(QStringList header, std::vector<QStringList> rows) {
-    model.setContents(std::move(header), std::move(rows));
+    SetContents(std::make_unique<FixedTexts>(std::move(header), std::move(rows)));
+}
+
+void TStringGrid::SetContents(std::unique_ptr<const GridContents> contents) {
+    model.setContents(std::move(contents));
     SetDefaultColWidth(defaultColWidth);
 }
 

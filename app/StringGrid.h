@@ -5,8 +5,21 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <array>
+#include <memory>
 #include <vector>
 
+// What a grid shows: a header and rows of texts that are made only when the grid asks for them.
+class GridContents {
+public:
+    virtual ~GridContents() = default;
+    virtual QStringList header() const = 0;
+    virtual int rowCount() const = 0;
+    virtual void appendCell(QString& out, int row, int column) const = 0;
+};
+
+// Keeps the contents and formats a row when the view paints it; the rows painted last are
+// kept, since a view asks for each cell of a row, and again on every repaint.
 class StringGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -17,13 +30,23 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // One reset for the whole content, so thousands of rows arrive at once.
-    void setContents(QStringList header, std::vector<QStringList> rows);
+    void setContents(std::unique_ptr<const GridContents> contents);
     const QStringList& header() const { return headerTexts; }
-    const std::vector<QStringList>& rows() const { return rowTexts; }
+    QString text(int row, int column) const;
 
 private:
+    struct CachedRow {
+        int row = -1;
+        QStringList cells;
+    };
+    static constexpr std::size_t CachedRows = 128;
+
+    const QStringList& cachedRow(int row) const;
+
+    std::unique_ptr<const GridContents> contents;
     QStringList headerTexts;
-    std::vector<QStringList> rowTexts;
+    int rows = 0;
+    mutable std::array<CachedRow, CachedRows> cache;
 };
 
 class TStringGrid : public QTableView {
@@ -38,6 +61,7 @@ public:
     QString Cells(int col, int row) const;
     // Header texts and data rows, each row as wide as the header.
     void SetContents(QStringList header, std::vector<QStringList> rows);
+    void SetContents(std::unique_ptr<const GridContents> contents);
 
     int DefaultColWidth() const { return defaultColWidth; }
     void SetDefaultColWidth(int width);

@@ -66,7 +66,7 @@ void ReportOfAFullRead(benchmark::State& state) {
     TQV store;
     fillFullRead(store);
     for (auto _ : state)
-        benchmark::DoNotOptimize(reportPdf(store, QStringLiteral("full.qv"),
+        benchmark::DoNotOptimize(reportPdf(store.Archive, store.Settings, QStringLiteral("full.qv"),
                                            QDateTime::currentDateTime(), QLocale::system()));
 }
 BENCHMARK(ReportOfAFullRead)->Unit(benchmark::kMillisecond);

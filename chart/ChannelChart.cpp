@@ -231,7 +231,7 @@ void ChannelChart::addEvents(const TArchive& archive) {
             const TDateTime at = year.place(record.DateTime);
             Points target = Unknown;
             double volts = record.Value * static_cast<double>(Coefficient);
-            if (record.Event == evPowerOn) {
+            if (record.Event == ecPowerOn) {
                 // An all-channel power-on stands in every list: one marker per moment.
                 if (!powerOnMoments.insert(at).second)
                     continue;
@@ -239,9 +239,9 @@ void ChannelChart::addEvents(const TArchive& archive) {
                 volts = nominal; // it has no value: shown on the nominal line
             } else if (kind == rkExcursionValues)
                 target = ExcursionValues;
-            else if (record.Event == evBackInTolerance)
+            else if (record.Event == ecBackInTolerance)
                 target = BackIns;
-            else if (record.Event == evOutOfTolerance)
+            else if (record.Event == ecOutOfTolerance)
                 target = kind == rkDips ? Dips : Outs;
             points[target].append(QPointF(static_cast<qreal>(axisTime(at)), volts));
             EventSources[target].push_back({kind, record});

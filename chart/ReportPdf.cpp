@@ -70,8 +70,8 @@ qreal drawHtml(QPainter& painter, const QRectF& area, const QString& html) {
 
 } // namespace
 
-QByteArray reportPdf(const TQV& store, const QString& sourceName, const QDateTime& madeAt,
-                     const QLocale& locale) {
+QByteArray reportPdf(const TArchive& archive, const TSettingsBlock& settings,
+                     const QString& sourceName, const QDateTime& madeAt, const QLocale& locale) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -86,16 +86,15 @@ QByteArray reportPdf(const TQV& store, const QString& sourceName, const QDateTim
     const QRectF page = writer.pageLayout().paintRectPixels(resolution);
     const QRectF area(QPointF(0, 0), page.size());
 
-    const summary::Table table = summary::allChannels(store.Archive, store.Settings, locale);
+    const summary::Table table = summary::allChannels(archive, settings, locale);
     drawHtml(painter, area,
              QStringLiteral("<h1>RO Zidave: %1</h1><p>%2 %3</p><h2>%4</h2>%5<h2>%6</h2>%7<p>%8</p>")
                  .arg(sourceName.toHtmlEscaped(), QStringLiteral("Отчёт составлен").toHtmlEscaped(),
                       (cell::dateText(toTDateTime(madeAt), locale) + u' ' +
                        locale.toString(madeAt.time(), cell::longTimeFormat(locale)))
                           .toHtmlEscaped(),
-                      cell::kindCaption(rkSettings).toHtmlEscaped(),
-                      settingsHtml(store.Settings, locale), summary::title().toHtmlEscaped(),
-                      tableHtml(table.header, table.rows),
+                      cell::kindCaption(rkSettings).toHtmlEscaped(), settingsHtml(settings, locale),
+                      summary::title().toHtmlEscaped(), tableHtml(table.header, table.rows),
                       summary::dipClassNote().toHtmlEscaped()));
 
     for (int channel = 0; channel < ChannelCount; ++channel) {
@@ -103,7 +102,7 @@ QByteArray reportPdf(const TQV& store, const QString& sourceName, const QDateTim
         const qreal heading = drawHtml(
             painter, area,
             QStringLiteral("<h2>%1</h2>").arg(cell::channelCaption(channel).toHtmlEscaped()));
-        ChannelChart chart(store.Archive, store.Settings, channel, locale);
+        ChannelChart chart(archive, settings, channel, locale);
         const QRectF chartArea(0, heading, area.width(), area.height() * 0.55);
         paintChart(chart, painter, chartArea);
         std::vector<QStringList> rows;

@@ -2,14 +2,17 @@
 
 #include "Output.h"
 
+#include "data/ArchiveFileRead.h"
+
 namespace cli {
 
-bool loadArchive(TQV& store, const QString& fileName) {
-    if (store.LoadFromFile(fileName))
-        return true;
-    printMessage(QStringLiteral("cannot read the archive file %1 (missing, unreadable or damaged)")
-                     .arg(fileName));
-    return false;
+std::optional<archivefile::Content> loadArchive(const QString& fileName) {
+    auto content = archivefile::readFile(fileName);
+    if (!content)
+        printMessage(
+            QStringLiteral("cannot read the archive file %1 (missing, unreadable or damaged)")
+                .arg(fileName));
+    return content;
 }
 
 } // namespace cli

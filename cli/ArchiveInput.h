@@ -1,13 +1,15 @@
 #pragma once
-// Loading the archive file that export and settings read.
+// Loading the archive file that export and settings read: the file parser alone, without a
+// store and its serial driver.
 
-#include "data/QV.h"
+#include "data/ArchiveFile.h"
 
 #include <QString>
+#include <optional>
 
 namespace cli {
 
-// False, with the reason printed, when the file is missing, unreadable or damaged.
-bool loadArchive(TQV& store, const QString& fileName);
+// Empty, with the reason printed, when the file is missing, unreadable or damaged.
+std::optional<archivefile::Content> loadArchive(const QString& fileName);
 
 } // namespace cli

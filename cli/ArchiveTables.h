@@ -1,18 +1,17 @@
 #pragma once
-// The lists of an archive as the window's grids show them.
+// The lists of an archive that an export writes, as the window's grids show them.
 
-#include "TextTable.h"
-
-#include "data/QV.h"
+#include "data/ArchiveFile.h"
+#include "data/ListTable.h"
 
 #include <QLocale>
+#include <vector>
 
 namespace cli {
 
-// "Выходы за допуск / Канал 2 - 220 В" for list 5.
-QString listTitle(int listIndex);
-// The grid of a list: header row and one row per record, in list order, scaled by the
-// coefficient of the list's channel.
-TextTable archiveTable(const TQV& store, int listIndex, const QLocale& locale);
+// The tables of the lists named, in that order; their records are moved out of the content.
+std::vector<cell::ListTable> archiveTables(archivefile::Content& content,
+                                           const std::vector<int>& listIndexes,
+                                           const QLocale& locale);
 
 } // namespace cli

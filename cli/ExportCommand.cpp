@@ -3,13 +3,17 @@
 #include "ArchiveJson.h"
 #include "ArchiveTables.h"
 #include "Arguments.h"
+#include "ChunkedOutput.h"
 #include "CommandOptions.h"
 #include "Commands.h"
 #include "ExitCode.h"
+#include "ExportDestination.h"
 #include "Numbers.h"
 #include "Output.h"
 #include "OutputName.h"
+#include "TextTable.h"
 
+#include <functional>
 #include <numeric>
 
 namespace cli {
@@ -92,26 +96,37 @@ QString csvNamePattern(const ExportOptions& options) {
     return base + QStringLiteral("-{list}.csv");
 }
 
-int write(const QString& path, const QByteArray& bytes) {
+// Streams what `writer` makes to the path, chunk by chunk.
+int write(const QString& path, const std::function<bool(ChunkedOutput&)>& writer) {
     QString error;
-    if (writeOutput(path, bytes, error))
-        return ExitSuccess;
-    printMessage(error);
-    return ExitCannotCreate;
+    ExportDestination destination;
+    if (!destination.open(path, error)) {
+        printMessage(error);
+        return ExitCannotCreate;
+    }
+    ChunkedOutput out([&destination](QByteArrayView chunk) { return destination.write(chunk); });
+    const bool complete = writer(out);
+    if (!destination.commit(complete, error)) {
+        printMessage(error);
+        return ExitCannotCreate;
+    }
+    return ExitSuccess;
 }
 
-int writeCsvFiles(const TQV& store, const ExportOptions& options, const QLocale& locale) {
-    if (options.lists.size() == 1)
-        return write(
-            options.out.value_or(QStringLiteral("-")),
-            csvText(archiveTable(store, options.lists.front(), locale), options.separator));
+int writeCsvFiles(const std::vector<cell::ListTable>& tables, const ExportOptions& options) {
+    const auto csv = [&options](const cell::ListTable& table) {
+        return [&options, &table](ChunkedOutput& out) {
+            return writeCsv(table, options.separator, out);
+        };
+    };
+    if (tables.size() == 1)
+        return write(options.out.value_or(QStringLiteral("-")), csv(tables.front()));
     const QString pattern = csvNamePattern(options);
-    for (const int list : options.lists) {
+    for (const cell::ListTable& table : tables) {
         const QString name =
             expandOutputName(pattern, QStringLiteral("{list}"),
-                             QStringLiteral("%1").arg(list, 2, 10, QChar(u'0')), true);
-        const int status =
-            write(name, csvText(archiveTable(store, list, locale), options.separator));
+                             QStringLiteral("%1").arg(table.listIndex(), 2, 10, QChar(u'0')), true);
+        const int status = write(name, csv(table));
         if (status != ExitSuccess)
             return status;
     }
@@ -131,22 +146,21 @@ int exportCommand(const QStringList& arguments) {
     if (!options)
         return earlyExit;
 
-    TQV store;
-    if (!loadArchive(store, options->archive))
+    auto content = loadArchive(options->archive);
+    if (!content)
         return ExitNoInput;
-    const QLocale locale = QLocale::system();
+    const std::vector<cell::ListTable> tables =
+        archiveTables(*content, options->lists, QLocale::system());
+    const QString out = options->out.value_or(QStringLiteral("-"));
     switch (options->format) {
-    case Format::Tsv: {
-        std::vector<TextTable> tables;
-        for (const int list : options->lists)
-            tables.push_back(archiveTable(store, list, locale));
-        return write(options->out.value_or(QStringLiteral("-")), tsvText(tables));
-    }
+    case Format::Tsv:
+        return write(out, [&tables](ChunkedOutput& o) { return writeTsv(tables, o); });
     case Format::Csv:
-        return writeCsvFiles(store, *options, locale);
+        return writeCsvFiles(tables, *options);
     case Format::Json:
-        return write(options->out.value_or(QStringLiteral("-")),
-                     archiveJson(store, options->lists, options->archive, locale));
+        return write(out, [&](ChunkedOutput& o) {
+            return writeJson(tables, content->settings, options->archive, o);
+        });
     }
     return ExitSuccess;
 }

@@ -76,10 +76,10 @@ int plotCommand(const QStringList& arguments) {
         parseCommandOptions(command, arguments, specs, parsePlotOptions, earlyExit);
     if (!options)
         return earlyExit;
-    TQV store;
-    if (!loadArchive(store, options->archive))
+    const auto content = loadArchive(options->archive);
+    if (!content)
         return ExitNoInput;
-    ChannelChart chart(store.Archive, store.Settings, options->channel, QLocale::system());
+    ChannelChart chart(content->archive, content->settings, options->channel, QLocale::system());
     QString error;
     if (!writeOutput(options->out, chartPicture(chart, options->size, options->format), error)) {
         printMessage(error);

@@ -40,11 +40,12 @@ int reportCommand(const QStringList& arguments) {
                                              parseReportOptions, earlyExit);
     if (!options)
         return earlyExit;
-    TQV store;
-    if (!loadArchive(store, options->archive))
+    const auto content = loadArchive(options->archive);
+    if (!content)
         return ExitNoInput;
-    const QByteArray pdf = reportPdf(store, QFileInfo(options->archive).fileName(),
-                                     QDateTime::currentDateTime(), QLocale::system());
+    const QByteArray pdf =
+        reportPdf(content->archive, content->settings, QFileInfo(options->archive).fileName(),
+                  QDateTime::currentDateTime(), QLocale::system());
     QString error;
     if (!writeOutput(options->out, pdf, error)) {
         printMessage(error);

@@ -7,8 +7,6 @@
 #include "Output.h"
 #include "SettingsText.h"
 
-#include "data/QV.h"
-
 namespace cli {
 namespace {
 
@@ -30,12 +28,12 @@ int settingsCommand(const QStringList& arguments) {
     const auto archive = parseCommandOptions(command, arguments, {}, archiveOperand, earlyExit);
     if (!archive)
         return earlyExit;
-    TQV store;
-    if (!loadArchive(store, *archive))
+    const auto content = loadArchive(*archive);
+    if (!content)
         return ExitNoInput;
     QString error;
-    if (!writeOutput(QStringLiteral("-"), settingsText(store.Settings, QLocale::system()).toUtf8(),
-                     error)) {
+    if (!writeOutput(QStringLiteral("-"),
+                     settingsText(content->settings, QLocale::system()).toUtf8(), error)) {
         printMessage(error);
         return ExitCannotCreate;
     }

@@ -1,17 +1,19 @@
 #include "SettingsText.h"
 
 #include "data/CellText.h"
+#include "data/SettingsTable.h"
 
 namespace cli {
 
 QString settingsText(const TSettingsBlock& settings, const QLocale& locale) {
-    QString text = cell::deviceAddressCaption() + u' ' + QString::number(settings.DeviceAddress) +
-                   u'\n' + cell::archivePeriodCaption() + u' ' +
-                   QString::number(settings.ArchivePeriod) + u' ' + cell::secondsUnit() + u'\n';
-    const QStringList captions = cell::channelLineCaptions();
-    for (int channel = 0; channel < ChannelCount; ++channel) {
-        text += u'\n' + cell::channelCaption(channel) + u'\n';
-        const QStringList values = cell::channelLineValues(settings, channel, locale);
+    const cell::SettingsTable table(settings, locale);
+    QString text = cell::deviceAddressCaption() + u' ' + table.deviceAddress() + u'\n' +
+                   cell::archivePeriodCaption() + u' ' + table.archivePeriod() + u' ' +
+                   cell::secondsUnit() + u'\n';
+    const QStringList captions = table.header();
+    for (int channel = 0; channel < table.rowCount(); ++channel) {
+        text += u'\n' + table.rowTitle(channel) + u'\n';
+        const QStringList values = table.row(channel);
         for (qsizetype line = 0; line < captions.size(); ++line)
             text += QStringLiteral("  ") + captions[line] + u' ' + values[line] + u'\n';
     }

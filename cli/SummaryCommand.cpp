@@ -3,10 +3,10 @@
 #include "ArchiveOperand.h"
 #include "CommandOptions.h"
 #include "Commands.h"
+#include "CsvQuote.h"
 #include "ExitCode.h"
 #include "Output.h"
 #include "SummaryJson.h"
-#include "TextTable.h"
 
 #include "data/SummaryText.h"
 
@@ -60,6 +60,21 @@ std::optional<SummaryOptions> parseSummaryOptions(const ParsedArguments& argumen
     return options;
 }
 
+// As export writes a table: tsv with its title line, csv without it and with a byte order mark.
+QByteArray tsvText(const summary::Table& table) {
+    QString text = summary::title() + u'\n' + table.header.join(u'\t') + u'\n';
+    for (const QStringList& row : table.rows)
+        text += row.join(u'\t') + u'\n';
+    return text.toUtf8();
+}
+
+QByteArray csvText(const summary::Table& table, QChar separator) {
+    QString text = csvRecord(table.header, separator) + QStringLiteral("\r\n");
+    for (const QStringList& row : table.rows)
+        text += csvRecord(row, separator) + QStringLiteral("\r\n");
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
 } // namespace
 
 int summaryCommand(const QStringList& arguments) {
@@ -71,18 +86,18 @@ int summaryCommand(const QStringList& arguments) {
         parseCommandOptions(command, arguments, specs, parseSummaryOptions, earlyExit);
     if (!options)
         return earlyExit;
-    TQV store;
-    if (!loadArchive(store, options->archive))
+    const auto content = loadArchive(options->archive);
+    if (!content)
         return ExitNoInput;
     const QLocale locale = QLocale::system();
     QByteArray bytes;
     if (options->format == Format::Json) {
-        bytes = summaryJson(store, options->archive, locale);
+        bytes = summaryJson(content->archive, content->settings, options->archive, locale);
     } else {
-        const summary::Table summary = summary::allChannels(store.Archive, store.Settings, locale);
-        const TextTable table{summary::title(), summary.header, summary.rows};
+        const summary::Table table =
+            summary::allChannels(content->archive, content->settings, locale);
         bytes =
-            options->format == Format::Tsv ? tsvText({table}) : csvText(table, options->separator);
+            options->format == Format::Tsv ? tsvText(table) : csvText(table, options->separator);
     }
     QString error;
     if (!writeOutput(options->out, bytes, error)) {

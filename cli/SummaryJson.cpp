@@ -43,10 +43,11 @@ QJsonValue daily(const std::optional<TExtArch>& day, uint16_t raw, double time,
                        {QStringLiteral("time"), iso(day->Date + time)}};
 }
 
-QJsonObject channelObject(const TQV& store, int channel, const QLocale& locale) {
-    const ChannelSummary s = summarizeChannel(store.Archive, store.Settings, channel);
+QJsonObject channelObject(const TArchive& archive, const TSettingsBlock& settings, int channel,
+                          const QLocale& locale) {
+    const ChannelSummary s = summarizeChannel(archive, settings, channel);
     const double coefficient =
-        static_cast<double>(store.Settings.Coefficient[static_cast<std::size_t>(channel)]);
+        static_cast<double>(settings.Coefficient[static_cast<std::size_t>(channel)]);
     const double nominal = nominalVolts(channel);
     QJsonValue deepest;
     if (s.deepestDip) {
@@ -62,7 +63,7 @@ QJsonObject channelObject(const TQV& store, int channel, const QLocale& locale) 
                         {QStringLiteral("count"), s.dipBands[static_cast<std::size_t>(band)]}});
     QJsonObject texts;
     const QStringList captions = summary::captions();
-    const QStringList values = summary::values(s, store.Settings, locale);
+    const QStringList values = summary::values(s, settings, locale);
     for (qsizetype i = 0; i < captions.size(); ++i)
         texts.insert(captions[i], values[i]);
     return {
@@ -89,10 +90,11 @@ QJsonObject channelObject(const TQV& store, int channel, const QLocale& locale) 
 
 } // namespace
 
-QByteArray summaryJson(const TQV& store, const QString& sourceName, const QLocale& locale) {
+QByteArray summaryJson(const TArchive& archive, const TSettingsBlock& settings,
+                       const QString& sourceName, const QLocale& locale) {
     QJsonArray channels;
     for (int channel = 0; channel < ChannelCount; ++channel)
-        channels.append(channelObject(store, channel, locale));
+        channels.append(channelObject(archive, settings, channel, locale));
     const QJsonObject root{{QStringLiteral("file"), sourceName},
                            {QStringLiteral("channels"), channels},
                            {QStringLiteral("dipClassNote"), summary::dipClassNote()}};

@@ -1,7 +1,7 @@
 #pragma once
 // The summary of every channel as JSON for programs: the numbers, and the texts beside them.
 
-#include "data/QV.h"
+#include "data/Archive.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -10,6 +10,7 @@ namespace cli {
 
 // Times in ISO 8601 as placed beside the daily values; durations in seconds; volts scaled by
 // the channel's coefficient.
-QByteArray summaryJson(const TQV& store, const QString& sourceName, const QLocale& locale);
+QByteArray summaryJson(const TArchive& archive, const TSettingsBlock& settings,
+                       const QString& sourceName, const QLocale& locale);
 
 } // namespace cli

@@ -4,25 +4,39 @@
 
 namespace cli {
 
-QByteArray tsvText(const std::vector<TextTable>& tables) {
-    QString text;
-    for (const TextTable& table : tables) {
-        if (!text.isEmpty())
-            text += u'\n';
-        text += table.title + u'\n';
-        text += table.header.join(u'\t') + u'\n';
-        for (const QStringList& row : table.rows)
-            text += row.join(u'\t') + u'\n';
+bool writeTsv(const std::vector<cell::ListTable>& tables, ChunkedOutput& out) {
+    QString line;
+    bool first = true;
+    for (const cell::ListTable& table : tables) {
+        line = first ? QString() : QStringLiteral("\n");
+        first = false;
+        line += table.title() + u'\n' + table.header().join(u'\t') + u'\n';
+        out.appendUtf8(line);
+        for (std::size_t row = 0; row < table.rowCount(); ++row) {
+            line.clear();
+            for (int column = 0; column < table.columnCount(); ++column) {
+                if (column > 0)
+                    line += u'\t';
+                table.appendCell(line, row, column);
+            }
+            line += u'\n';
+            out.appendUtf8(line);
+            if (!out.flushIfFull())
+                return false;
+        }
     }
-    return text.toUtf8();
+    return out.flush();
 }
 
-QByteArray csvText(const TextTable& table, QChar separator) {
-    QString text;
-    text += csvRecord(table.header, separator) + QStringLiteral("\r\n");
-    for (const QStringList& row : table.rows)
-        text += csvRecord(row, separator) + QStringLiteral("\r\n");
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+bool writeCsv(const cell::ListTable& table, QChar separator, ChunkedOutput& out) {
+    out.bytes() += "\xEF\xBB\xBF";
+    out.appendUtf8(csvRecord(table.header(), separator) + QStringLiteral("\r\n"));
+    for (std::size_t row = 0; row < table.rowCount(); ++row) {
+        out.appendUtf8(csvRecord(table.row(row), separator) + QStringLiteral("\r\n"));
+        if (!out.flushIfFull())
+            return false;
+    }
+    return out.flush();
 }
 
 } // namespace cli

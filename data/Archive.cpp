@@ -1,4 +1,4 @@
-#include "QV.h"
+#include "Archive.h"
 
 std::size_t TArchive::Count(int listIndex) const {
     if (listIndex < 0 || listIndex >= ListCount)

@@ -2,7 +2,7 @@
 // The archive file "*.qv" as bytes: a 34-byte settings block, then sixteen sections of a
 // 16-bit count and that many record images, all little-endian, no header.
 
-#include "QV.h"
+#include "Archive.h"
 
 #include <cstdint>
 #include <optional>

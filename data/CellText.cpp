@@ -1,108 +1,29 @@
 #include "CellText.h"
 
+#include "CellFormats.h"
 #include "DateTime.h"
+#include "EventCodes.h"
+#include "ListTable.h"
+#include "NumberText.h"
+#include "SettingsTable.h"
 
-#include <QStringView>
 #include <array>
-#include <charconv>
-#include <cmath>
+#include <optional>
 
 namespace cell {
 
 namespace {
 
-constexpr int significantDigits = 15;
-
-const QString powerOnText = QStringLiteral("Включение питания");
-
-// The digits of |value| rounded to 15 significant digits, then to `decimals` places, half
-// away from zero on the decimal digits: 0.15 gives 0.2 with one decimal, as the operator reads
-// it, although the binary value is a little below.
-struct FixedDigits {
-    QString integerPart;
-    QString fraction;
-    bool isZero = true;
-};
-
-FixedDigits roundToFixed(double value, int decimals) {
-    std::array<char, 40> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                      std::chars_format::scientific, significantDigits - 1);
-    Q_ASSERT(error == std::errc());
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    const std::size_t exponentAt = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, exponentAt))
-        if (c != '.')
-            digits += c;
-    int exponent = 0;
-    const std::string_view exponentText = text.substr(exponentAt + 1);
-    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
-                    exponentText.data() + exponentText.size(), exponent);
-
-    // digits[i] has the place value 10^(exponent - i); keep the places down to 10^-decimals.
-    const int kept = exponent + 1 + decimals;
-    if (kept < 0)
-        digits.clear();
-    else if (kept < static_cast<int>(digits.size())) {
-        const bool roundUp = digits[static_cast<std::size_t>(kept)] >= '5';
-        digits.resize(static_cast<std::size_t>(kept));
-        if (roundUp) {
-            int i = kept - 1;
-            for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
-                digits[static_cast<std::size_t>(i)] = '0';
-            if (i >= 0)
-                ++digits[static_cast<std::size_t>(i)];
-            else {
-                digits.insert(digits.begin(), '1');
-                ++exponent;
-            }
-        }
-    }
-    digits.resize(static_cast<std::size_t>(std::max(exponent + 1 + decimals, 0)), '0');
-    // At least one digit before the decimal places.
-    const auto minimum = static_cast<std::size_t>(decimals + 1);
-    if (digits.size() < minimum)
-        digits.insert(0, minimum - digits.size(), '0');
-    const std::size_t split = digits.size() - static_cast<std::size_t>(decimals);
-
-    FixedDigits result;
-    result.integerPart = QString::fromLatin1(digits.data(), static_cast<qsizetype>(split));
-    result.fraction =
-        QString::fromLatin1(digits.data() + split, static_cast<qsizetype>(digits.size() - split));
-    result.isZero = digits.find_first_not_of('0') == std::string::npos;
-    return result;
-}
-
-QString groupedInteger(const QString& digits, const QLocale& locale) {
-    if (locale.numberOptions() & QLocale::OmitGroupSeparator)
-        return digits;
-    const QString separator = locale.groupSeparator();
-    QString grouped;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += separator;
-        grouped += digits[i];
-    }
-    return grouped;
-}
-
-// Fixed point with grouping, like FloatToStrF in number format at precision 15.
-QString numberText(double value, int decimals, const QLocale& locale) {
-    if (!std::isfinite(value))
-        return locale.toString(value);
-    const FixedDigits fixed = roundToFixed(value, decimals);
-    QString text = groupedInteger(fixed.integerPart, locale);
-    if (decimals > 0)
-        text += locale.decimalPoint() + fixed.fraction;
-    if (value < 0 && !fixed.isZero)
-        text.prepend(locale.negativeSign());
-    return text;
-}
-
 bool isMidnight(QTime time) {
     return time.hour() == 0 && time.minute() == 0 && time.second() == 0;
+}
+
+// The formats of the last locale asked for: callers format record after record in one locale.
+const CellFormats& formatsFor(const QLocale& locale) {
+    thread_local std::optional<CellFormats> formats;
+    if (!formats || !(formats->locale() == locale) || formats->locale().name() != locale.name())
+        formats.emplace(locale);
+    return *formats;
 }
 
 } // namespace
@@ -137,11 +58,11 @@ QStringList dailyHeader() {
 
 QString eventName(uint8_t event) {
     switch (event) {
-    case 3:
+    case ecOutOfTolerance:
         return QStringLiteral("Выход за допуск");
-    case 5:
-        return powerOnText;
-    case 12:
+    case ecPowerOn:
+        return QStringLiteral("Включение питания");
+    case ecBackInTolerance:
         return QStringLiteral("Вход в допуск");
     default:
         return QStringLiteral("Неизвестное событие");
@@ -193,24 +114,38 @@ QString timeText(double dayFraction, const QLocale& locale) {
 }
 
 QString valueText(uint16_t raw, float coefficient, const QLocale& locale) {
-    return numberText(static_cast<double>(raw) * static_cast<double>(coefficient), 1, locale);
+    QString text;
+    NumberFormat(locale).appendFixed(
+        text, static_cast<double>(raw) * static_cast<double>(coefficient), 1);
+    return text;
 }
 
 QString coefficientText(float coefficient, const QLocale& locale) {
-    return numberText(static_cast<double>(coefficient), 2, locale);
+    QString text;
+    NumberFormat(locale).appendFixed(text, static_cast<double>(coefficient), 2);
+    return text;
 }
 
 QStringList eventRow(const TIntArch& record, float coefficient, const QLocale& locale) {
-    if (record.Event == 5)
-        return {dateTimeText(record.DateTime, locale), powerOnText, powerOnText};
-    return {dateTimeText(record.DateTime, locale), eventName(record.Event),
-            valueText(record.Value, coefficient, locale)};
+    const CellFormats& formats = formatsFor(locale);
+    QStringList cells;
+    for (int column = 0; column < 3; ++column) {
+        QString text;
+        ListTable::appendEventCell(text, record, column, coefficient, formats);
+        cells.append(std::move(text));
+    }
+    return cells;
 }
 
 QStringList dailyRow(const TExtArch& record, float coefficient, const QLocale& locale) {
-    return {dateText(record.Date, locale), timeText(record.MinTime, locale),
-            valueText(record.MinValue, coefficient, locale), timeText(record.MaxTime, locale),
-            valueText(record.MaxValue, coefficient, locale)};
+    const CellFormats& formats = formatsFor(locale);
+    QStringList cells;
+    for (int column = 0; column < 5; ++column) {
+        QString text;
+        ListTable::appendDailyCell(text, record, column, coefficient, formats);
+        cells.append(std::move(text));
+    }
+    return cells;
 }
 
 QString deviceAddressCaption() {
@@ -229,10 +164,7 @@ QStringList channelLineCaptions() {
 }
 
 QStringList channelLineValues(const TSettingsBlock& settings, int channel, const QLocale& locale) {
-    const auto c = static_cast<std::size_t>(channel);
-    return {QString::number(settings.LowSetpoint[c]), QString::number(settings.HighSetpoint[c]),
-            coefficientText(settings.Coefficient[c], locale),
-            QString::number(settings.ZeroLevel[c])};
+    return SettingsTable(settings, locale).row(channel);
 }
 
 } // namespace cell

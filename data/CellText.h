@@ -1,7 +1,8 @@
 #pragma once
 // The texts that the window shows for records and settings, in the operator's regional
-// formats. The window's grids and settings page and the command-line export all use these,
-// so a cell reads the same wherever it appears.
+// formats, one cell or one record at a time. The tables of ListTable.h and SettingsTable.h,
+// which the window's grids and settings page and the command-line export show, write exactly
+// these texts, so a cell reads the same wherever it appears.
 
 #include "Records.h"
 
@@ -35,10 +36,11 @@ QStringList eventRow(const TIntArch& record, float coefficient, const QLocale& l
 QStringList dailyRow(const TExtArch& record, float coefficient, const QLocale& locale);
 
 // Captions of the settings page.
-QString deviceAddressCaption();   // "Адрес прибора:"
-QString archivePeriodCaption();   // "Период архивации:"
-QString secondsUnit();            // "сек."
-QStringList channelLineCaptions(); // "Нижняя уставка:", "Верхняя уставка:", "Коэфициент:", "Уровень нуля:"
+QString deviceAddressCaption(); // "Адрес прибора:"
+QString archivePeriodCaption(); // "Период архивации:"
+QString secondsUnit();          // "сек."
+QStringList
+channelLineCaptions(); // "Нижняя уставка:", "Верхняя уставка:", "Коэфициент:", "Уровень нуля:"
 // The four value texts of a channel's lines, in the order of channelLineCaptions().
 QStringList channelLineValues(const TSettingsBlock& settings, int channel, const QLocale& locale);
 

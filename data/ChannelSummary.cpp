@@ -35,10 +35,10 @@ std::vector<ExcursionPeriod> pairExcursions(std::vector<PlacedEvent> events,
     bool open = false;
     TDateTime openedAt = 0;
     for (const PlacedEvent& e : events) {
-        if (e.event == evOutOfTolerance && !open) {
+        if (e.event == ecOutOfTolerance && !open) {
             open = true;
             openedAt = e.at;
-        } else if (e.event == evBackInTolerance && open) {
+        } else if (e.event == ecBackInTolerance && open) {
             periods.push_back({openedAt, e.at, false});
             open = false;
         }
@@ -65,14 +65,14 @@ ChannelSummary summarizeChannel(const TArchive& archive, const TSettingsBlock& s
         for (const TIntArch& record : eventList(archive, kind, channel)) {
             const TDateTime at = year.place(record.DateTime);
             widen(summary.firstRecord, lastEvent, at);
-            if (record.Event == evPowerOn)
+            if (record.Event == ecPowerOn)
                 powerOnMoments.insert(at);
         }
     summary.lastRecord = lastEvent;
     summary.powerOns = static_cast<int>(powerOnMoments.size());
 
     for (const TIntArch& record : eventList(archive, rkDips, channel)) {
-        if (record.Event != evOutOfTolerance)
+        if (record.Event != ecOutOfTolerance)
             continue;
         ++summary.dips;
         const double volts = record.Value * coefficient;
@@ -86,7 +86,7 @@ ChannelSummary summarizeChannel(const TArchive& archive, const TSettingsBlock& s
 
     std::vector<PlacedEvent> excursionEvents;
     for (const TIntArch& record : eventList(archive, rkExcursions, channel)) {
-        if (record.Event == evOutOfTolerance)
+        if (record.Event == ecOutOfTolerance)
             ++summary.excursions;
         excursionEvents.push_back({year.place(record.DateTime), record.Event});
     }

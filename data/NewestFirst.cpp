@@ -1,7 +1,5 @@
 #include "NewestFirst.h"
 
-#include "QV.h"
-
 #include <algorithm>
 
 namespace {

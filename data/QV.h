@@ -2,6 +2,8 @@
 // TQV: the one store of device data: sixteen record lists, the settings block, and the serial
 // driver through which they are read.
 
+#include "Archive.h"
+#include "NewestFirst.h"
 #include "Records.h"
 #include "serial/ComDriver.h"
 
@@ -11,17 +13,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-// The sixteen lists by list index.
-struct TArchive {
-    std::array<std::vector<TIntArch>, EventListCount> Events; // lists 0..11
-    std::array<std::vector<TExtArch>, DailyListCount> Daily;  // lists 12..15
-
-    std::size_t Count(int listIndex) const;
-    void ClearList(int listIndex);
-    void ClearAll();
-    bool operator==(const TArchive&) const = default;
-};
 
 class TQV {
 public:
@@ -68,7 +59,3 @@ private:
     void FinishRead(TComDriver* Sender);
     bool ReadRunning = false;
 };
-
-// Newest first: 1 if a is older than b, -1 if newer, 0 if equal.
-int CompareNewestFirst(const TIntArch& a, const TIntArch& b);
-int CompareNewestFirst(const TExtArch& a, const TExtArch& b);

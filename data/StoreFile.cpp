@@ -1,5 +1,5 @@
 // Saving and loading the store's archive and settings.
-#include "ArchiveFile.h"
+#include "ArchiveFileRead.h"
 #include "QV.h"
 
 #include <QFile>
@@ -55,15 +55,7 @@ bool TQV::SaveToFile(const QString& fileName) const {
 bool TQV::LoadFromFile(const QString& fileName) {
     if (ReadRunning)
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Anything past the largest possible file would be ignored anyway.
-    const QByteArray bytes = file.read(qint64(archivefile::MaxFileSize));
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    auto content = archivefile::parse(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    auto content = archivefile::readFile(fileName);
     if (!content)
         return false;
     Settings = content->settings;

@@ -97,7 +97,7 @@ TEST_F(ChartWindowTest, SeriesHoldTheDemoReadsPoints) {
         EXPECT_EQ(minimum->at(0).x(),
                   ChannelChart::AxisTime(days.front().Date + days.front().MinTime));
 
-        const auto dips = eventsOf(rkDips, channel, evOutOfTolerance);
+        const auto dips = eventsOf(rkDips, channel, ecOutOfTolerance);
         QXYSeries* dipSeries = chart->Series(ChannelChart::Dips);
         ASSERT_EQ(dipSeries->count(), static_cast<int>(dips.size())) << channel;
         if (!dips.empty()) {
@@ -109,10 +109,10 @@ TEST_F(ChartWindowTest, SeriesHoldTheDemoReadsPoints) {
                              dips.back().Value * coefficient);
         }
         EXPECT_EQ(chart->Series(ChannelChart::Outs)->count(),
-                  static_cast<int>(eventsOf(rkExcursions, channel, evOutOfTolerance).size()));
+                  static_cast<int>(eventsOf(rkExcursions, channel, ecOutOfTolerance).size()));
         EXPECT_EQ(chart->Series(ChannelChart::BackIns)->count(),
-                  static_cast<int>(eventsOf(rkDips, channel, evBackInTolerance).size() +
-                                   eventsOf(rkExcursions, channel, evBackInTolerance).size()));
+                  static_cast<int>(eventsOf(rkDips, channel, ecBackInTolerance).size() +
+                                   eventsOf(rkExcursions, channel, ecBackInTolerance).size()));
         EXPECT_EQ(chart->Series(ChannelChart::ExcursionValues)->count(),
                   static_cast<int>(store.Archive.Count(ListIndex(rkExcursionValues, channel))));
         const ChannelSummary summary = summarizeChannel(store.Archive, store.Settings, channel);

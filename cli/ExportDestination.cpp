@@ -1,0 +1,55 @@
+#include "ExportDestination.h"
+
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+QString standardOutputError() {
+    return QStringLiteral("cannot write to standard output");
+}
+
+} // namespace
+
+bool ExportDestination::open(const QString& path, QString& error) {
+    Path = path;
+    if (path == u"-")
+        return true;
+    File = std::make_unique<QSaveFile>(path);
+    if (!File->open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, File->errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ExportDestination::write(QByteArrayView bytes) {
+    if (File)
+        WriteFailed = File->write(bytes.data(), bytes.size()) != bytes.size();
+    else
+        WriteFailed = std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()),
+                                  stdout) != static_cast<std::size_t>(bytes.size());
+    return !WriteFailed;
+}
+
+bool ExportDestination::commit(bool complete, QString& error) {
+    if (!File) {
+        const bool written = complete && !WriteFailed && std::fflush(stdout) == 0;
+        if (!written)
+            error = standardOutputError();
+        return written;
+    }
+    if (!complete || WriteFailed) {
+        error = QStringLiteral("cannot write %1: %2").arg(Path, File->errorString());
+        File->cancelWriting();
+        return false;
+    }
+    if (!File->commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(Path, File->errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace cli

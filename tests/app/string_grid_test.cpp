@@ -1,0 +1,55 @@
+// The grid asks its contents only for the rows it paints, once while they stay on view.
+#include "app/StringGrid.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Numbered cells that count how often each row is asked for.
+class CountingContents final : public GridContents {
+public:
+    explicit CountingContents(int rows, std::vector<int>& asked) : rows(rows), asked(asked) {
+        asked.assign(std::size_t(rows), 0);
+    }
+    QStringList header() const override { return {"a", "b", "c"}; }
+    int rowCount() const override { return rows; }
+    void appendCell(QString& out, int row, int column) const override {
+        if (column == 0)
+            ++asked[std::size_t(row)];
+        out += QString::number(row * 10 + column);
+    }
+
+private:
+    int rows;
+    std::vector<int>& asked;
+};
+
+TEST(StringGrid, FormatsOnlyTheRowsItPaintsAndOnlyOnce) {
+    TStringGrid grid(3, 5);
+    grid.SetDefaultRowHeight(18);
+    grid.resize(400, 300);
+    std::vector<int> asked;
+    grid.SetContents(std::make_unique<CountingContents>(8192, asked));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.viewport()->repaint();
+    grid.viewport()->repaint();
+
+    const int visibleRows = 300 / 18 + 1;
+    EXPECT_GE(asked[0], 1) << "the first row is on view";
+    EXPECT_LE(std::count_if(asked.begin(), asked.end(), [](int n) { return n > 0; }),
+              visibleRows + 1);
+    EXPECT_EQ(*std::max_element(asked.begin(), asked.end()), 1)
+        << "a repaint takes the rows from the cache";
+
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    grid.viewport()->repaint();
+    EXPECT_EQ(asked[8191], 1) << "the last row once scrolled to";
+    EXPECT_EQ(grid.Cells(2, 8192), "81912");
+    EXPECT_EQ(grid.Cells(0, 8193), "") << "past the last row";
+}
+
+} // namespace
