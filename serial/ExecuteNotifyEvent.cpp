@@ -1,22 +1,134 @@
 #include "ExecuteNotifyEvent.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QtGlobal>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
-TExecuteNotifyEvent::TExecuteNotifyEvent(TComDriver* driver) : Driver(driver) {
+namespace {
+
+void runGuarded(const TNotifyClosure& closure, TComDriver* driver) {
+    // A closure that fails must not end the delivery: the next transaction's Notify would wait
+    // for it forever.
+    try {
+        closure(driver);
+    } catch (const std::exception& e) {
+        qWarning("Transaction completion failed: %s", e.what());
+    } catch (...) {
+        qWarning("Transaction completion failed");
+    }
+}
+
+const QEvent::Type DeliveryEvent = QEvent::Type(QEvent::registerEventType());
+
+} // namespace
+
+// One closure on its way to the home thread. The notifier waits here until the closure has
+// returned; the state is shared, so that a closure that destroys the driver (and so the
+// notifier) returns into something that still exists.
+class HomeDelivery {
+public:
+    enum class State { Idle, Posted, Running, Done, Dropped };
+
+    // Lives on the home thread and runs what is posted, between that thread's events.
+    class Receiver : public QObject {
+    public:
+        explicit Receiver(std::weak_ptr<HomeDelivery> delivery) : Delivery(std::move(delivery)) {}
+        bool event(QEvent* e) override {
+            if (e->type() != DeliveryEvent)
+                return QObject::event(e);
+            // The closure may destroy this receiver: nothing of it is touched after the call.
+            if (const std::shared_ptr<HomeDelivery> delivery = Delivery.lock())
+                delivery->run();
+            return true;
+        }
+
+    private:
+        std::weak_ptr<HomeDelivery> Delivery;
+    };
+
+    // From the notifier's thread: false when the delivery was dropped.
+    bool deliver(const TNotifyClosure& closure, TComDriver* driver) {
+        {
+            std::lock_guard lock(mutex);
+            if (state == State::Dropped)
+                return false;
+            Closure = closure;
+            Driver = driver;
+            state = State::Posted;
+        }
+        QCoreApplication::postEvent(receiver.get(), new QEvent(DeliveryEvent));
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return state == State::Done || state == State::Dropped; });
+        if (state != State::Done)
+            return false;
+        state = State::Idle;
+        Closure = {};
+        return true;
+    }
+
+    void drop() {
+        std::lock_guard lock(mutex);
+        state = State::Dropped;
+        changed.notify_all();
+    }
+
+    std::unique_ptr<Receiver> receiver;
+
+private:
+    void run() {
+        TNotifyClosure closure;
+        TComDriver* driver = nullptr;
+        {
+            std::lock_guard lock(mutex);
+            if (state != State::Posted)
+                return;
+            state = State::Running;
+            closure = Closure;
+            driver = Driver;
+        }
+        driver->CompletionBegins();
+        runGuarded(closure, driver);
+        std::lock_guard lock(mutex);
+        if (state == State::Running)
+            state = State::Done;
+        changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::Idle;
+    TNotifyClosure Closure;
+    TComDriver* Driver = nullptr;
+};
+
+TExecuteNotifyEvent::TExecuteNotifyEvent(TComDriver* driver)
+    : Driver(driver), Home(std::make_shared<HomeDelivery>()) {
+    Home->receiver = std::make_unique<HomeDelivery::Receiver>(Home);
     start();
 }
 
 TExecuteNotifyEvent::~TExecuteNotifyEvent() {
-    requestInterruption();
-    Park.wake();
+    Stop();
     Park.waitUntilEnded();
     wait();
+    // Posted deliveries not yet run go with the receiver.
+    Home->receiver.reset();
+}
+
+void TExecuteNotifyEvent::Stop() {
+    requestInterruption();
+    Home->drop();
+    Park.stop();
 }
 
 bool TExecuteNotifyEvent::Notify(bool synchronized, TNotifyClosure callback) {
     Park.waitUntilParked();
+    if (isInterruptionRequested())
+        return false;
     Callback = std::move(callback);
     Synchronized = synchronized;
     Park.wake();
@@ -32,39 +144,19 @@ void TExecuteNotifyEvent::run() {
 void TExecuteNotifyEvent::Execute() {
     while (!isInterruptionRequested()) {
         Driver->WaitUntilParked();
-        if (Callback) {
-            if (Synchronized)
-                DeliverOnHomeThread();
-            else
-                RunCallback();
+        if (isInterruptionRequested())
+            break;
+        if (Callback && Synchronized) {
+            DeliverOnHomeThread();
+        } else {
+            Driver->CompletionBegins();
+            if (Callback)
+                runGuarded(Callback, Driver);
         }
         Park.park();
     }
 }
 
 void TExecuteNotifyEvent::DeliverOnHomeThread() {
-    Handover.fetch_add(1, std::memory_order_release);
-    // The driver object lives on the thread that built it; a blocking queued call runs there
-    // between its events, inside modal loops as well.
-    QMetaObject::invokeMethod(
-        Driver,
-        [this] {
-            Handover.fetch_add(1, std::memory_order_acq_rel);
-            RunCallback();
-            Handover.fetch_add(1, std::memory_order_release);
-        },
-        Qt::BlockingQueuedConnection);
-    Handover.load(std::memory_order_acquire);
-}
-
-void TExecuteNotifyEvent::RunCallback() {
-    // A closure that fails must not end this thread: the next transaction's Notify would wait
-    // for it forever.
-    try {
-        Callback(Driver);
-    } catch (const std::exception& e) {
-        qWarning("Transaction completion failed: %s", e.what());
-    } catch (...) {
-        qWarning("Transaction completion failed");
-    }
+    Home->deliver(Callback, Driver);
 }

@@ -7,13 +7,15 @@
 #include "ThreadPark.h"
 
 #include <QThread>
-#include <atomic>
+#include <memory>
+
+class HomeDelivery;
 
 class TExecuteNotifyEvent : public QThread {
 public:
-    // Starts parked: nothing runs until the first Notify.
+    // Starts parked: nothing runs until the first Notify. Construct it on the home thread.
     explicit TExecuteNotifyEvent(TComDriver* driver);
-    // Ends the thread without a delivery; the driver destroys it while idle.
+    // Ends the thread without a delivery; also from inside a closure that it delivers.
     ~TExecuteNotifyEvent() override;
 
     TNotifyClosure Callback;
@@ -21,21 +23,22 @@ public:
     bool Synchronized = false;
 
     // From the driver thread: waits until the notifier is parked, hands over one closure (it may
-    // be empty) and wakes the notifier. Returns after the wake, not after the delivery.
+    // be empty) and wakes the notifier. Returns after the wake, not after the delivery; false
+    // when the notifier is ending.
     bool Notify(bool synchronized, TNotifyClosure callback);
 
     bool IsParked() const { return Park.isParked(); }
+    // The start of the end: no wait of this thread blocks from now on, and a closure not yet
+    // begun on the home thread is dropped.
+    void Stop();
 
 protected:
     void run() override;
     void Execute();
 
 private:
-    void RunCallback();
     void DeliverOnHomeThread();
 
     ThreadPark Park;
-    // Qt's blocking queued call waits on a futex that the thread sanitizer cannot see; these
-    // atomic steps make the hand-over to the home thread and back visible as ordering.
-    std::atomic<unsigned> Handover{0};
+    std::shared_ptr<HomeDelivery> Home;
 };

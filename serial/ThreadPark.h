@@ -13,12 +13,16 @@ public:
     ThreadPark(const ThreadPark&) = delete;
     ThreadPark& operator=(const ThreadPark&) = delete;
 
-    // Called by the parking thread: waits until woken, or returns at once if a wake is pending.
+    // Called by the parking thread: waits until woken, or returns at once if a wake is pending
+    // or the park is stopped.
     void park();
     // Called by any other thread; the wake is kept until the thread parks.
     void wake();
     bool isParked() const;
+    // Returns once the thread has parked, or at once when the park is stopped.
     void waitUntilParked() const;
+    // For the end: from now on no park and no wait for one blocks.
+    void stop();
     // The thread's last step, and the destroyer's wait for it: whatever the thread did is then
     // visibly done, also to the thread sanitizer, which cannot see QThread::wait.
     void end();
@@ -30,4 +34,5 @@ private:
     bool parked = true;
     bool wakePending = false;
     bool ended = false;
+    bool stopped = false;
 };
