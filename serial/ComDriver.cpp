@@ -50,19 +50,19 @@ Micros microsUntil(Clock::time_point when) {
 TComDriver::TComDriver(SerialLineFactory lineFactory)
     : Buffer(std::make_unique<uint8_t[]>(BufferSize)), LineFactory(std::move(lineFactory)) {
     Notifier = std::make_unique<TExecuteNotifyEvent>(this);
-    // The thread parks before doing anything and runs its first transaction when woken.
-    start(QThread::TimeCriticalPriority);
+    // The thread parks before doing anything and runs its first transaction when woken. It
+    // keeps the default priority: a higher one needs real-time rights on Linux.
+    Thread = std::thread([this] { run(); });
 }
 
 TComDriver::~TComDriver() {
     // A running transaction ends at the cancel; its completion is dropped, as is one that is
     // waiting for the home thread (this very thread, perhaps inside it).
-    requestInterruption();
+    Ending = true;
     AbortRequest = 1;
     Notifier->Stop();
     Park.stop();
-    Park.waitUntilEnded();
-    wait();
+    Thread.join();
     Notifier.reset();
     Buffer.reset();
 }
@@ -169,14 +169,13 @@ void TComDriver::run() {
     Execute();
     // The line was made on this thread and goes with it.
     Line.reset();
-    Park.end();
 }
 
 void TComDriver::Execute() {
-    while (!isInterruptionRequested()) {
+    while (!Ending) {
         Result = Transact();
         ClosePort();
-        if (isInterruptionRequested())
+        if (Ending)
             break;
         Notifier->Notify(true, OnComplete);
         Park.park();

@@ -8,7 +8,6 @@
 #include "ThreadPark.h"
 
 #include <QString>
-#include <QThread>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class TComDriver;
 class TExecuteNotifyEvent;
@@ -24,7 +24,8 @@ class TExecuteNotifyEvent;
 // Completion closure; Sender is the driver whose transaction ended.
 using TNotifyClosure = std::function<void(TComDriver* Sender)>;
 
-class TComDriver : public QThread {
+// The threads are standard ones, whose start and join the thread sanitizer sees.
+class TComDriver {
 public:
     static constexpr std::array<uint32_t, 15> BaudTable{110,   300,   600,    1200,   2400,
                                                         4800,  9600,  14400,  19200,  38400,
@@ -55,7 +56,9 @@ public:
     explicit TComDriver(SerialLineFactory lineFactory = {});
     // Aborts a running transaction, drops its completion and waits until both threads have
     // ended; also from inside OnComplete.
-    ~TComDriver() override;
+    ~TComDriver();
+    TComDriver(const TComDriver&) = delete;
+    TComDriver& operator=(const TComDriver&) = delete;
 
     std::unique_ptr<TExecuteNotifyEvent> Notifier;
     TPortConfig PortConfig;
@@ -107,7 +110,7 @@ public:
     void CompletionBegins() { Pending = false; }
 
 protected:
-    void run() override;
+    void run();
     void Execute();
 
 private:
@@ -125,4 +128,6 @@ private:
     std::map<uint8_t, QString> Mappings;
     ThreadPark Park;
     std::atomic<bool> Pending{false};
+    std::atomic<bool> Ending{false};
+    std::thread Thread;
 };

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QtGlobal>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -38,6 +39,9 @@ public:
     public:
         explicit Receiver(std::weak_ptr<HomeDelivery> delivery) : Delivery(std::move(delivery)) {}
         bool event(QEvent* e) override {
+            // Qt's event queue hands the event over by a lock the thread sanitizer cannot
+            // see; this pairs with the count in deliver().
+            Posted.load(std::memory_order_acquire);
             if (e->type() != DeliveryEvent)
                 return QObject::event(e);
             // The closure may destroy this receiver: nothing of it is touched after the call.
@@ -45,6 +49,8 @@ public:
                 delivery->run();
             return true;
         }
+
+        std::atomic<unsigned> Posted{0};
 
     private:
         std::weak_ptr<HomeDelivery> Delivery;
@@ -60,7 +66,9 @@ public:
             Driver = driver;
             state = State::Posted;
         }
-        QCoreApplication::postEvent(receiver.get(), new QEvent(DeliveryEvent));
+        auto* event = new QEvent(DeliveryEvent);
+        receiver->Posted.fetch_add(1, std::memory_order_release);
+        QCoreApplication::postEvent(receiver.get(), event);
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return state == State::Done || state == State::Dropped; });
         if (state != State::Done)
@@ -108,26 +116,25 @@ private:
 TExecuteNotifyEvent::TExecuteNotifyEvent(TComDriver* driver)
     : Driver(driver), Home(std::make_shared<HomeDelivery>()) {
     Home->receiver = std::make_unique<HomeDelivery::Receiver>(Home);
-    start();
+    Thread = std::thread([this] { run(); });
 }
 
 TExecuteNotifyEvent::~TExecuteNotifyEvent() {
     Stop();
-    Park.waitUntilEnded();
-    wait();
+    Thread.join();
     // Posted deliveries not yet run go with the receiver.
     Home->receiver.reset();
 }
 
 void TExecuteNotifyEvent::Stop() {
-    requestInterruption();
+    Ending = true;
     Home->drop();
     Park.stop();
 }
 
 bool TExecuteNotifyEvent::Notify(bool synchronized, TNotifyClosure callback) {
     Park.waitUntilParked();
-    if (isInterruptionRequested())
+    if (Ending)
         return false;
     Callback = std::move(callback);
     Synchronized = synchronized;
@@ -138,13 +145,12 @@ bool TExecuteNotifyEvent::Notify(bool synchronized, TNotifyClosure callback) {
 void TExecuteNotifyEvent::run() {
     Park.park();
     Execute();
-    Park.end();
 }
 
 void TExecuteNotifyEvent::Execute() {
-    while (!isInterruptionRequested()) {
+    while (!Ending) {
         Driver->WaitUntilParked();
-        if (isInterruptionRequested())
+        if (Ending)
             break;
         if (Callback && Synchronized) {
             DeliverOnHomeThread();

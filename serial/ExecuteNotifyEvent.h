@@ -6,17 +6,20 @@
 #include "ComDriver.h"
 #include "ThreadPark.h"
 
-#include <QThread>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class HomeDelivery;
 
-class TExecuteNotifyEvent : public QThread {
+class TExecuteNotifyEvent {
 public:
     // Starts parked: nothing runs until the first Notify. Construct it on the home thread.
     explicit TExecuteNotifyEvent(TComDriver* driver);
     // Ends the thread without a delivery; also from inside a closure that it delivers.
-    ~TExecuteNotifyEvent() override;
+    ~TExecuteNotifyEvent();
+    TExecuteNotifyEvent(const TExecuteNotifyEvent&) = delete;
+    TExecuteNotifyEvent& operator=(const TExecuteNotifyEvent&) = delete;
 
     TNotifyClosure Callback;
     TComDriver* Driver;
@@ -28,12 +31,13 @@ public:
     bool Notify(bool synchronized, TNotifyClosure callback);
 
     bool IsParked() const { return Park.isParked(); }
+    std::thread::id ThreadId() const { return Thread.get_id(); }
     // The start of the end: no wait of this thread blocks from now on, and a closure not yet
     // begun on the home thread is dropped.
     void Stop();
 
 protected:
-    void run() override;
+    void run();
     void Execute();
 
 private:
@@ -41,4 +45,6 @@ private:
 
     ThreadPark Park;
     std::shared_ptr<HomeDelivery> Home;
+    std::atomic<bool> Ending{false};
+    std::thread Thread;
 };

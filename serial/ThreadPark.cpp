@@ -34,14 +34,3 @@ void ThreadPark::stop() {
     stopped = true;
     changed.notify_all();
 }
-
-void ThreadPark::end() {
-    std::lock_guard lock(mutex);
-    ended = true;
-    changed.notify_all();
-}
-
-void ThreadPark::waitUntilEnded() const {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return ended; });
-}

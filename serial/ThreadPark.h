@@ -23,16 +23,11 @@ public:
     void waitUntilParked() const;
     // For the end: from now on no park and no wait for one blocks.
     void stop();
-    // The thread's last step, and the destroyer's wait for it: whatever the thread did is then
-    // visibly done, also to the thread sanitizer, which cannot see QThread::wait.
-    void end();
-    void waitUntilEnded() const;
 
 private:
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     bool parked = true;
     bool wakePending = false;
-    bool ended = false;
     bool stopped = false;
 };

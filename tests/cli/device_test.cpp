@@ -208,8 +208,20 @@ TEST(ToolRead, APortThisUserMayNotOpenNamesItsGroupAndTheFix) {
                                                       QFile::WriteOther | QFile::ExeOther));
     const QString config = dir.filePath(QStringLiteral("Config.ini"));
     writeFile(config, {});
+    // The checkout may lie where nobody may not go (root's home, a private temporary folder):
+    // the tool runs from a copy here.
+    const QString tool = dir.filePath(QStringLiteral("zidave-cli"));
+    ASSERT_TRUE(QFile::copy(toolPath(), tool));
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadOther | QFile::ExeOther));
+    const ToolRun reach =
+        runTool({QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                 QStringLiteral("test"), QStringLiteral("-x"), tool},
+                QString(), runuser);
+    if (reach.exitCode != 0)
+        GTEST_SKIP() << "nobody cannot reach the temporary folder " << dir.path().toStdString();
     const ToolRun run = runTool(
-        {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), toolPath(),
+        {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), tool,
          QStringLiteral("read"), QStringLiteral("--config"), config, QStringLiteral("--port"),
          QString::fromUtf8(slave), QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))},
         QString(), runuser);
