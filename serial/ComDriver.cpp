@@ -23,7 +23,7 @@ constexpr auto MaxDrainTime = 1500ms;
 // A reply ends once it is longer than the echoed size, or once the time that the echoed size
 // plus one byte takes at the line's rate (plus a margin) has passed after WaitTime.
 constexpr auto TimeMargin = 100ms;
-// The drain takes the input as quiet after two byte times without a byte, within these bounds.
+// The drain takes the input as quiet after a byte time without a byte, within these bounds.
 constexpr Micros MinDrainQuiet{100};
 constexpr Micros MaxDrainQuiet{2000};
 
@@ -210,7 +210,7 @@ uint8_t TComDriver::Transact() {
 std::optional<uint8_t> TComDriver::DrainInput(Micros byteTime) {
     Line->flushInput();
     // Whatever still comes in after the flush is read until the line is quiet.
-    const Micros quiet = std::clamp(2 * byteTime, MinDrainQuiet, MaxDrainQuiet);
+    const Micros quiet = std::clamp(byteTime, MinDrainQuiet, MaxDrainQuiet);
     const auto deadline = Clock::now() + std::min<Clock::duration>(
                                              timeOfBytes(byteTime, MaxDrainBytes), MaxDrainTime);
     int drained = 0;

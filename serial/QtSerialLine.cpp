@@ -1,6 +1,7 @@
 // The serial line over QSerialPort.
 #include "SerialLine.h"
 
+#include <QEventLoop>
 #include <QSerialPort>
 #include <algorithm>
 
@@ -44,6 +45,10 @@ QSerialPort::StopBits stopBitsOf(uint8_t stopBits) {
 
 class QtSerialLine final : public SerialLine {
 public:
+    // QSerialPort's notifiers need an event dispatcher on their thread, which a thread that Qt
+    // did not start gets with its first event loop.
+    QtSerialLine() { QEventLoop ensureDispatcher; }
+
     bool open(const QString& devicePath) override {
         port.setPortName(devicePath);
         return port.open(QIODevice::ReadWrite);
