@@ -3,9 +3,12 @@
 #include "CompletionProbe.h"
 #include "serial/ComDriver.h"
 #include "sim/SimDevice.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
@@ -248,6 +251,27 @@ TEST_F(TermiosPty, APortHeldByAnotherLineIsInUse) {
     holder->close();
     driver.WaitTime = 100;
     EXPECT_EQ(transact().first.result, TComDriver::ResultOk);
+}
+
+TEST_F(TermiosPty, InUseNamesTheProcessThatHoldsThePort) {
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (flock.isEmpty())
+        GTEST_SKIP() << "needs the flock program (util-linux) to hold the port";
+    serve({});
+    driver.WaitTime = 50;
+    const QString path = QString::fromStdString(device->slavePath());
+    testsupport::ChildProcess holder(flock, {QStringLiteral("--exclusive"), path,
+                                             QStringLiteral("sleep"), QStringLiteral("30")});
+    // flock takes the lock a moment after it starts.
+    Completion done{};
+    for (int attempt = 0; attempt < 100 && done.result != TComDriver::ResultPortError; ++attempt) {
+        done = transact().first;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(done.result, TComDriver::ResultPortError);
+    EXPECT_TRUE(
+        driver.OpenError.contains(QRegularExpression(QStringLiteral("in use by process [0-9]+$"))))
+        << driver.OpenError.toStdString();
 }
 
 // A cancel in each phase on a real line: the transaction ends with result 3 at once.
