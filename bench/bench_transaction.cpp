@@ -100,8 +100,10 @@ struct Sample {
     bool ok;
 };
 
-void report(benchmark::State& state, std::vector<Sample> samples, double waitSeconds) {
-    // The first exchange also makes the line; leave it out of the figures.
+// Medians beyond the time-out and of process CPU, in ms; the first exchange also makes the line
+// and is left out.
+void report(benchmark::State& state, const std::string& who, std::vector<Sample> samples,
+            double waitSeconds) {
     if (samples.size() > 1)
         samples.erase(samples.begin());
     std::vector<double> beyond, cpu;
@@ -111,10 +113,9 @@ void report(benchmark::State& state, std::vector<Sample> samples, double waitSec
         cpu.push_back(s.cpuSeconds * 1e3);
         failures += !s.ok;
     }
-    state.counters["beyond_wait_ms"] = median(beyond);
-    state.counters["beyond_wait_max_ms"] = *std::max_element(beyond.begin(), beyond.end());
-    state.counters["process_cpu_ms"] = median(cpu);
-    state.counters["failures"] = failures;
+    state.counters[who + "_beyond_wait_ms"] = median(beyond);
+    state.counters[who + "_cpu_ms"] = median(cpu);
+    state.counters[who + "_failures"] = failures;
 }
 
 // One exchange through the driver, from StartTransaction to OnComplete on this thread.
@@ -135,21 +136,6 @@ Sample driverExchange(TComDriver& driver, uint8_t command = Command) {
 SerialLineFactory lineOf(int64_t kind) {
     return kind == 0 ? SerialLineFactory(makeTermiosSerialLine)
                      : SerialLineFactory(makeQtSerialLine);
-}
-
-// Arguments: the reply time-out in ms; the line, 0 termios or 1 QSerialPort.
-void BM_DriverTransaction(benchmark::State& state) {
-    const auto waitTime = uint16_t(state.range(0));
-    SimProcess sim({});
-    TComDriver driver(lineOf(state.range(1)));
-    driver.SetPortMapping(0, QString::fromStdString(sim.path()));
-    driver.WaitTime = waitTime;
-    std::vector<Sample> samples;
-    for (auto _ : state) {
-        samples.push_back(driverExchange(driver));
-        state.SetIterationTime(samples.back().wallSeconds);
-    }
-    report(state, samples, waitTime / 1e3);
 }
 
 // The same exchange as a plain client writes it: open, raw mode, flush, write, then poll until
@@ -188,17 +174,23 @@ Sample plainExchange(const std::string& path, int waitMs, std::vector<uint8_t>& 
     return {seconds(Clock::now() - start), processCpuSeconds() - cpu, received == ReplyBytes};
 }
 
-// Argument: the reply time-out in ms.
-void BM_PlainClientTransaction(benchmark::State& state) {
-    const int waitMs = int(state.range(0));
+// Arguments: the reply time-out in ms; the line, 0 termios or 1 QSerialPort. The driver's
+// exchanges alternate with the plain client's on the same line, so that both meet the same load.
+void BM_Transaction(benchmark::State& state) {
+    const auto waitTime = uint16_t(state.range(0));
     SimProcess sim({});
+    TComDriver driver(lineOf(state.range(1)));
+    driver.SetPortMapping(0, QString::fromStdString(sim.path()));
+    driver.WaitTime = waitTime;
     std::vector<uint8_t> buffer(65536);
-    std::vector<Sample> samples;
+    std::vector<Sample> driverSamples, plainSamples;
     for (auto _ : state) {
-        samples.push_back(plainExchange(sim.path(), waitMs, buffer));
-        state.SetIterationTime(samples.back().wallSeconds);
+        driverSamples.push_back(driverExchange(driver));
+        plainSamples.push_back(plainExchange(sim.path(), waitTime, buffer));
+        state.SetIterationTime(driverSamples.back().wallSeconds);
     }
-    report(state, samples, waitMs / 1e3);
+    report(state, "driver", driverSamples, waitTime / 1e3);
+    report(state, "plain", plainSamples, waitTime / 1e3);
 }
 
 // The five blocks of a whole-device read back to back, as the store's sequencer asks for them,
@@ -292,21 +284,13 @@ void BM_CancelLatency(benchmark::State& state) {
     state.counters["not_aborted"] = failures;
 }
 
-BENCHMARK(BM_DriverTransaction)
+BENCHMARK(BM_Transaction)
     ->ArgNames({"wait_ms", "qt_line"})
     ->Args({50, 0})
     ->Args({500, 0})
     ->Args({50, 1})
     ->Args({500, 1})
-    ->Iterations(21)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_PlainClientTransaction)
-    ->ArgNames({"wait_ms"})
-    ->Arg(50)
-    ->Arg(500)
-    ->Iterations(21)
+    ->Iterations(31)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstring>
 
+#include <sys/prctl.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -23,9 +25,6 @@ constexpr auto MaxDrainTime = 1500ms;
 // A reply ends once it is longer than the echoed size, or once the time that the echoed size
 // plus one byte takes at the line's rate (plus a margin) has passed after WaitTime.
 constexpr auto TimeMargin = 100ms;
-// The drain takes the input as quiet after a byte time without a byte, within these bounds.
-constexpr Micros MinDrainQuiet{100};
-constexpr Micros MaxDrainQuiet{2000};
 
 // Time of one byte on the line: start bit, data bits, parity bit and stop bits.
 Micros byteTimeOf(const TDCB& dcb) {
@@ -165,6 +164,9 @@ void TComDriver::WaitUntilParked() const {
 }
 
 void TComDriver::run() {
+    // The silence after a reply is timed in microseconds; the kernel's default slack would add
+    // up to 50 of them to each wait.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     Park.park();
     Execute();
     // The line was made on this thread and goes with it.
@@ -208,17 +210,16 @@ uint8_t TComDriver::Transact() {
 }
 
 std::optional<uint8_t> TComDriver::DrainInput(Micros byteTime) {
+    // What waits is thrown away at once; what keeps coming after that is read and thrown away
+    // too, for as long as a byte is there each time, so a quiet line costs no wait.
     Line->flushInput();
-    // Whatever still comes in after the flush is read until the line is quiet.
-    const Micros quiet = std::clamp(byteTime, MinDrainQuiet, MaxDrainQuiet);
     const auto deadline = Clock::now() + std::min<Clock::duration>(
                                              timeOfBytes(byteTime, MaxDrainBytes), MaxDrainTime);
     int drained = 0;
     for (;;) {
-        const Micros left = microsUntil(deadline);
-        if (drained > MaxDrainBytes || left.count() <= 0)
+        if (drained > MaxDrainBytes || Clock::now() >= deadline)
             return Wrong(WrongData::EndlessInput);
-        const int n = Line->read(Buffer.get(), ChunkSize, std::min(quiet, left));
+        const int n = Line->read(Buffer.get(), ChunkSize, Micros(0));
         if (AbortRequest)
             return ResultAborted;
         if (n < 0)

@@ -27,12 +27,14 @@ const QEvent::Type DeliveryEvent = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
 
-// One closure on its way to the home thread. The notifier waits here until the closure has
-// returned; the state is shared, so that a closure that destroys the driver (and so the
-// notifier) returns into something that still exists.
+// One closure on its way to the home thread, posted there by the driver thread itself: the
+// home thread waits until the driver has parked and runs the closure, so no third thread's
+// wake-up lies between the end of a transaction and its completion. The state is shared, so
+// that a closure that destroys the driver (and so the notifier) returns into something that
+// still exists.
 class HomeDelivery {
 public:
-    enum class State { Idle, Posted, Running, Done, Dropped };
+    enum class State { Idle, Posted, Running, Dropped };
 
     // Lives on the home thread and runs what is posted, between that thread's events.
     class Receiver : public QObject {
@@ -40,7 +42,7 @@ public:
         explicit Receiver(std::weak_ptr<HomeDelivery> delivery) : Delivery(std::move(delivery)) {}
         bool event(QEvent* e) override {
             // Qt's event queue hands the event over by a lock the thread sanitizer cannot
-            // see; this pairs with the count in deliver().
+            // see; this pairs with the count in post().
             Posted.load(std::memory_order_acquire);
             if (e->type() != DeliveryEvent)
                 return QObject::event(e);
@@ -56,10 +58,12 @@ public:
         std::weak_ptr<HomeDelivery> Delivery;
     };
 
-    // From the notifier's thread: false when the delivery was dropped.
-    bool deliver(const TNotifyClosure& closure, TComDriver* driver) {
+    // From the driver thread: waits until the last delivery is over, then posts this one.
+    // False when the deliveries were dropped.
+    bool post(const TNotifyClosure& closure, TComDriver* driver) {
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return state == State::Idle || state == State::Dropped; });
             if (state == State::Dropped)
                 return false;
             Closure = closure;
@@ -69,12 +73,6 @@ public:
         auto* event = new QEvent(DeliveryEvent);
         receiver->Posted.fetch_add(1, std::memory_order_release);
         QCoreApplication::postEvent(receiver.get(), event);
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return state == State::Done || state == State::Dropped; });
-        if (state != State::Done)
-            return false;
-        state = State::Idle;
-        Closure = {};
         return true;
     }
 
@@ -82,6 +80,11 @@ public:
         std::lock_guard lock(mutex);
         state = State::Dropped;
         changed.notify_all();
+    }
+
+    bool idle() const {
+        std::lock_guard lock(mutex);
+        return state != State::Posted && state != State::Running;
     }
 
     std::unique_ptr<Receiver> receiver;
@@ -95,18 +98,22 @@ private:
             if (state != State::Posted)
                 return;
             state = State::Running;
-            closure = Closure;
+            closure = std::move(Closure);
             driver = Driver;
         }
+        // The driver thread parks right after posting; only then may the closure start the
+        // next transaction.
+        driver->WaitUntilParked();
         driver->CompletionBegins();
-        runGuarded(closure, driver);
+        if (closure)
+            runGuarded(closure, driver);
         std::lock_guard lock(mutex);
         if (state == State::Running)
-            state = State::Done;
+            state = State::Idle;
         changed.notify_all();
     }
 
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::condition_variable changed;
     State state = State::Idle;
     TNotifyClosure Closure;
@@ -133,6 +140,8 @@ void TExecuteNotifyEvent::Stop() {
 }
 
 bool TExecuteNotifyEvent::Notify(bool synchronized, TNotifyClosure callback) {
+    if (synchronized)
+        return Home->post(callback, Driver);
     Park.waitUntilParked();
     if (Ending)
         return false;
@@ -142,27 +151,24 @@ bool TExecuteNotifyEvent::Notify(bool synchronized, TNotifyClosure callback) {
     return true;
 }
 
+bool TExecuteNotifyEvent::IsParked() const {
+    return Park.isParked() && Home->idle();
+}
+
 void TExecuteNotifyEvent::run() {
     Park.park();
     Execute();
 }
 
 void TExecuteNotifyEvent::Execute() {
+    // Deliveries on this thread; those for the home thread go there straight from the driver.
     while (!Ending) {
         Driver->WaitUntilParked();
         if (Ending)
             break;
-        if (Callback && Synchronized) {
-            DeliverOnHomeThread();
-        } else {
-            Driver->CompletionBegins();
-            if (Callback)
-                runGuarded(Callback, Driver);
-        }
+        Driver->CompletionBegins();
+        if (Callback)
+            runGuarded(Callback, Driver);
         Park.park();
     }
-}
-
-void TExecuteNotifyEvent::DeliverOnHomeThread() {
-    Home->deliver(Callback, Driver);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// TExecuteNotifyEvent: the small thread that hands the end of each transaction back. It waits
-// until its driver has parked, so the closure may start the next transaction at once, then runs
-// the closure on the driver's home thread (synchronized) or on its own, and parks again.
+// TExecuteNotifyEvent: hands the end of each transaction back. The closure runs only once the
+// driver has parked, so it may start the next transaction at once: on the driver's home thread
+// (synchronized; posted there straight from the driver thread) or on the notifier's own thread.
 
 #include "ComDriver.h"
 #include "ThreadPark.h"
@@ -25,12 +25,13 @@ public:
     TComDriver* Driver;
     bool Synchronized = false;
 
-    // From the driver thread: waits until the notifier is parked, hands over one closure (it may
-    // be empty) and wakes the notifier. Returns after the wake, not after the delivery; false
-    // when the notifier is ending.
+    // From the driver thread: waits until the last delivery is over, hands over one closure (it
+    // may be empty) and returns, not waiting for the delivery; false when the notifier is
+    // ending.
     bool Notify(bool synchronized, TNotifyClosure callback);
 
-    bool IsParked() const { return Park.isParked(); }
+    // No delivery pending or running.
+    bool IsParked() const;
     std::thread::id ThreadId() const { return Thread.get_id(); }
     // The start of the end: no wait of this thread blocks from now on, and a closure not yet
     // begun on the home thread is dropped.
@@ -41,8 +42,6 @@ protected:
     void Execute();
 
 private:
-    void DeliverOnHomeThread();
-
     ThreadPark Park;
     std::shared_ptr<HomeDelivery> Home;
     std::atomic<bool> Ending{false};
