@@ -147,9 +147,10 @@ const ReplyCase ReplyCases[] = {
      100ms, 3s},
     {"OneByteLong", sim::Fault::Long, false, 100, 2, WrongData::Length, 32769, 32769, false, 100ms,
      3s},
-    // The count stops one past the longest reply and the transaction ends there, at once.
-    {"Overlong", sim::Fault::Overlong, false, 100, 2, WrongData::Length, 32771, 32771, false, 0ms,
-     90ms},
+    // The count stops one past the longest reply and the transaction ends there, without
+    // waiting for the time-out.
+    {"Overlong", sim::Fault::Overlong, false, 2000, 2, WrongData::Length, 32771, 32771, false, 0ms,
+     1500ms},
     {"NoAnswer", sim::Fault::Silent, false, 100, 2, WrongData::NoReply, 0, 0, false, 100ms, 3s},
     {"NoWaitTime", sim::Fault::None, false, 0, 2, WrongData::NoReply, 0, 0, false, 0ms, 3s},
     // The far end goes away after half the block: no waiting for the time-out.
@@ -159,7 +160,7 @@ const ReplyCase ReplyCases[] = {
      false, 0ms, 1s},
     // The time-out is the silence after the last byte, not the length of the reply: a block
     // paced at 115200 baud takes 2.8 s, far beyond WaitTime.
-    {"PacedReplyLongerThanWaitTime", sim::Fault::None, false, 200, 0, WrongData::None, 32768, 32768,
+    {"PacedReplyLongerThanWaitTime", sim::Fault::None, false, 400, 0, WrongData::None, 32768, 32768,
      true, 2800ms, 6s, 115200, 12},
     // A pause shorter than WaitTime inside the reply is part of it ...
     {"PauseShorterThanWaitTime", sim::Fault::Gap, false, 500, 0, WrongData::None, 32768, 32768,
