@@ -45,7 +45,9 @@ using SerialLineFactory = std::function<std::unique_ptr<SerialLine>()>;
 // The line over QSerialPort, for the platforms where it serves; create it in the thread that
 // uses it.
 std::unique_ptr<SerialLine> makeQtSerialLine();
-// The line over termios: no lock file written, settings written only when they change.
+// The line over termios: no lock file written, settings written only when they change. A lock
+// file of a running program in /var/lock (or lockDirectory) keeps it off the port.
 std::unique_ptr<SerialLine> makeTermiosSerialLine();
+std::unique_ptr<SerialLine> termiosSerialLineHonouring(const QString& lockDirectory);
 // The line this platform uses by default.
 std::unique_ptr<SerialLine> makeSystemSerialLine();

@@ -62,8 +62,8 @@ bool alive(pid_t pid) {
 }
 
 // The process named by a UUCP-style lock file of the device, if it still runs.
-pid_t lockFileHolder(const QString& devicePath, QString& lockPath) {
-    lockPath = QStringLiteral("/var/lock/LCK..") + QFileInfo(devicePath).fileName();
+pid_t lockFileHolder(const QString& lockDirectory, const QString& devicePath, QString& lockPath) {
+    lockPath = lockDirectory + QStringLiteral("/LCK..") + QFileInfo(devicePath).fileName();
     QFile file(lockPath);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
@@ -156,17 +156,15 @@ bool sameTermios(const termios& a, const termios& b) {
 
 class TermiosSerialLine final : public SerialLine {
 public:
+    explicit TermiosSerialLine(QString lockDirectory) : LockDirectory(std::move(lockDirectory)) {}
     ~TermiosSerialLine() override { close(); }
 
     bool open(const QString& devicePath) override {
         close();
         Error.clear();
         QString lockPath;
-        if (const pid_t holder = lockFileHolder(devicePath, lockPath)) {
-            Error = QStringLiteral("%1: in use by process %2 (lock file %3)")
-                        .arg(devicePath)
-                        .arg(holder)
-                        .arg(lockPath);
+        if (const pid_t holder = lockFileHolder(LockDirectory, devicePath, lockPath)) {
+            Error = QStringLiteral("in use by process %1 (lock file %2)").arg(holder).arg(lockPath);
             return false;
         }
         const QByteArray path = QFile::encodeName(devicePath);
@@ -287,6 +285,7 @@ public:
     }
 
 private:
+    QString LockDirectory;
     int Fd = -1;
     QString Error;
 };
@@ -294,7 +293,11 @@ private:
 } // namespace
 
 std::unique_ptr<SerialLine> makeTermiosSerialLine() {
-    return std::make_unique<TermiosSerialLine>();
+    return termiosSerialLineHonouring(QStringLiteral("/var/lock"));
+}
+
+std::unique_ptr<SerialLine> termiosSerialLineHonouring(const QString& lockDirectory) {
+    return std::make_unique<TermiosSerialLine>(lockDirectory);
 }
 
 std::unique_ptr<SerialLine> makeSystemSerialLine() {

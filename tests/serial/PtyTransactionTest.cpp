@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <tuple>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -273,6 +277,47 @@ TEST_F(TermiosPty, InUseNamesTheProcessThatHoldsThePort) {
     EXPECT_TRUE(
         driver.OpenError.contains(QRegularExpression(QStringLiteral("in use by process [0-9]+$"))))
         << driver.OpenError.toStdString();
+}
+
+TEST_F(TermiosPty, ALockFileOfARunningProgramIsHonouredAndNeverWritten) {
+    serve({});
+    QTemporaryDir locks;
+    ASSERT_TRUE(locks.isValid());
+    TComDriver lockAware([dir = locks.path()] { return termiosSerialLineHonouring(dir); });
+    lockAware.SetPortMapping(0, QString::fromStdString(device->slavePath()));
+    lockAware.WaitTime = 100;
+    CompletionProbe lockProbe(lockAware);
+    const QString lockFile =
+        locks.filePath(QStringLiteral("LCK..") +
+                       QFileInfo(QString::fromStdString(device->slavePath())).fileName());
+    const auto writeLock = [&](pid_t pid) {
+        QFile file(lockFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::number(pid).rightJustified(10, ' ') + '\n');
+    };
+    // The parent of this test runs.
+    const pid_t running = ::getppid();
+    writeLock(running);
+    ASSERT_TRUE(lockAware.StartTransaction(1, Command));
+    ASSERT_TRUE(lockProbe.waitFor(1));
+    EXPECT_EQ(lockProbe.completions[0].result, TComDriver::ResultPortError);
+    EXPECT_TRUE(lockAware.OpenError.contains(
+        QStringLiteral("in use by process %1 (lock file %2)").arg(running).arg(lockFile)))
+        << lockAware.OpenError.toStdString();
+    EXPECT_TRUE(device->requests().empty());
+
+    // Process numbers stay below pid_max.
+    QFile pidMax(QStringLiteral("/proc/sys/kernel/pid_max"));
+    ASSERT_TRUE(pidMax.open(QIODevice::ReadOnly));
+    const pid_t gone = pid_t(pidMax.readAll().trimmed().toInt());
+    ASSERT_GT(gone, 0);
+    writeLock(gone);
+    ASSERT_TRUE(lockAware.StartTransaction(1, Command));
+    ASSERT_TRUE(lockProbe.waitFor(2));
+    EXPECT_EQ(lockProbe.completions[1].result, TComDriver::ResultOk);
+    QFile after(lockFile);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll().trimmed().toInt(), gone) << "the lock file is only read";
 }
 
 // A cancel in each phase on a real line: the transaction ends with result 3 at once.
