@@ -204,7 +204,9 @@ uint8_t TComDriver::Transact() {
     if (const auto end = DrainInput(byteTime))
         return *end;
     SwitchLine(true);
-    Line->write(RequestFrame.data(), int(RequestFrame.size()));
+    // A write that fails sends nothing: the silence that follows ends the reply as no reply.
+    [[maybe_unused]] const bool written =
+        Line->write(RequestFrame.data(), int(RequestFrame.size()));
     SwitchLine(false);
     return ReceiveReply(byteTime);
 }
