@@ -131,17 +131,17 @@ cmd_demo() {
     fi
     deps
     build
-    local out sim_pid
-    out=$(mktemp)
-    build/sim/zidave-sim --scenario demo >"$out" &
-    sim_pid=$!
-    trap 'kill "$sim_pid" 2>/dev/null; rm -f "$out"' EXIT
+    # Globals, not locals: the EXIT trap runs after this function has returned.
+    DEMO_OUT=$(mktemp)
+    build/sim/zidave-sim --scenario demo >"$DEMO_OUT" &
+    DEMO_SIM_PID=$!
+    trap 'kill "$DEMO_SIM_PID" 2>/dev/null; rm -f "$DEMO_OUT"' EXIT
     for _ in $(seq 50); do
-        [ -s "$out" ] && break
+        [ -s "$DEMO_OUT" ] && break
         sleep 0.1
     done
     local port
-    port=$(head -n 1 "$out")
+    port=$(head -n 1 "$DEMO_OUT")
     if [ -z "$port" ]; then
         echo "The simulator did not start." >&2
         exit 1

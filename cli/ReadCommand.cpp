@@ -65,15 +65,44 @@ std::optional<ReadOptions> parseReadOptions(const ParsedArguments& arguments, QS
     return options;
 }
 
+// Why the driver took what came for wrong data.
+QString wrongDataText(const TComDriver& driver) {
+    using WrongData = TComDriver::WrongData;
+    const int received = driver.Received;
+    switch (driver.WrongDataCause) {
+    case WrongData::NoReply:
+        return QStringLiteral("nothing came within %1 ms").arg(driver.WaitTime);
+    case WrongData::Length:
+        if (received > TComDriver::ReplySize + 2)
+            return QStringLiteral("a reply of the wrong length, more than %1 bytes")
+                .arg(TComDriver::ReplySize + 2);
+        return QStringLiteral("a reply of the wrong length, %1 bytes instead of %2")
+            .arg(received)
+            .arg(TComDriver::ReplySize);
+    case WrongData::LineClosed:
+        return QStringLiteral("the line closed (hang-up or read error) after %1 bytes")
+            .arg(received);
+    case WrongData::EchoMismatch:
+        return QStringLiteral("%1 bytes came, but the first two are not the echo of the request")
+            .arg(received);
+    case WrongData::EndlessInput:
+        return QStringLiteral("the line never fell silent before the request, so none was sent");
+    case WrongData::EndlessReply:
+        return QStringLiteral("the reply did not end in the time the longest one takes at this "
+                              "rate (%1 bytes came)")
+            .arg(received);
+    case WrongData::None:
+        break;
+    }
+    return QStringLiteral("wrong data");
+}
+
 QString failureText(uint8_t result, const TComDriver& driver, const QString& port) {
     switch (result) {
     case TComDriver::ResultPortError:
         return portOpenProblem(driver.DevicePath(), driver.OpenError);
     case TComDriver::ResultWrongData:
-        return QStringLiteral("no valid reply on %1: nothing, or a reply of the wrong length, "
-                              "came within %2 ms")
-            .arg(port)
-            .arg(driver.WaitTime);
+        return QStringLiteral("no valid reply on %1: %2").arg(port, wrongDataText(driver));
     default:
         return QStringLiteral("aborted");
     }

@@ -53,6 +53,10 @@ void TQV::StepDone(TComDriver* Sender) {
     DecodeReply();
     if (OnBlockDecoded)
         OnBlockDecoded(Kind);
+    // A cancel that came after this block's transaction had ended would be cleared by the
+    // next StartTransaction: it ends the read here.
+    if (ErrorCode == TComDriver::ResultOk && Kind > 0 && Com->AbortRequest)
+        ErrorCode = TComDriver::ResultAborted;
     if (ErrorCode == TComDriver::ResultOk && Kind > 0) {
         --Kind;
         SendRequest();

@@ -7,21 +7,41 @@
 #include <chrono>
 #include <cstring>
 
+#include <sys/prctl.h>
+
 namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::microseconds;
 
 constexpr int ChunkSize = 1024;
 constexpr int EchoedReplySize = TComDriver::ReplySize + 2;
-// A line that never falls silent must still end the transaction: the input is drained at most
-// this far before the request goes out, and a reply ends once this much has come in all.
+// A line that never falls silent must still end the transaction. The input before the request
+// is drained at most this far, and for at most the time this takes at the line's rate (plus
+// a margin), but never longer than MaxDrainTime.
 constexpr int MaxDrainBytes = 64 * 1024;
-constexpr int MaxReplyBytes = 4 * EchoedReplySize;
-// Read time-outs are cut to this so that AbortRequest is seen promptly.
-constexpr int AbortPollMs = 10;
+constexpr auto MaxDrainTime = 1500ms;
+// A reply ends once it is longer than the echoed size, or once the time that the echoed size
+// plus one byte takes at the line's rate (plus a margin) has passed after WaitTime.
+constexpr auto TimeMargin = 100ms;
 
-using Clock = std::chrono::steady_clock;
+// Time of one byte on the line: start bit, data bits, parity bit and stop bits.
+Micros byteTimeOf(const TDCB& dcb) {
+    const double dataBits = dcb.ByteSize >= 5 && dcb.ByteSize <= 8 ? dcb.ByteSize : 8;
+    const double stopBits = dcb.StopBits == 0 ? 1 : dcb.StopBits == 1 ? 1.5 : 2;
+    const double bits = 1 + dataBits + (dcb.Parity ? 1 : 0) + stopBits;
+    const double rate = dcb.BaudRate ? dcb.BaudRate : TComDriver::BaudTable.front();
+    return Micros(int64_t(bits * 1e6 / rate + 0.5));
+}
 
-int elapsedMs(Clock::time_point since) {
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+// The time a byte bound takes at the line's rate, with an eighth more and TimeMargin.
+Clock::duration timeOfBytes(Micros byteTime, int bytes) {
+    return byteTime * bytes * 9 / 8 + TimeMargin;
+}
+
+Micros microsUntil(Clock::time_point when) {
+    return std::chrono::duration_cast<Micros>(when - Clock::now());
 }
 
 } // namespace
@@ -29,15 +49,19 @@ int elapsedMs(Clock::time_point since) {
 TComDriver::TComDriver(SerialLineFactory lineFactory)
     : Buffer(std::make_unique<uint8_t[]>(BufferSize)), LineFactory(std::move(lineFactory)) {
     Notifier = std::make_unique<TExecuteNotifyEvent>(this);
-    // The thread parks before doing anything and runs its first transaction when woken.
-    start(QThread::TimeCriticalPriority);
+    // The thread parks before doing anything and runs its first transaction when woken. It
+    // keeps the default priority: a higher one needs real-time rights on Linux.
+    Thread = std::thread([this] { run(); });
 }
 
 TComDriver::~TComDriver() {
-    requestInterruption();
-    Park.wake();
-    Park.waitUntilEnded();
-    wait();
+    // A running transaction ends at the cancel; its completion is dropped, as is one that is
+    // waiting for the home thread (this very thread, perhaps inside it).
+    Ending = true;
+    AbortRequest = 1;
+    Notifier->Stop();
+    Park.stop();
+    Thread.join();
     Notifier.reset();
     Buffer.reset();
 }
@@ -48,8 +72,10 @@ TComDriver::~TComDriver() {
 
 bool TComDriver::OpenPort() {
     if (!Handle) {
-        if (!Line)
-            Line = LineFactory ? LineFactory() : makeQtSerialLine();
+        if (!Line) {
+            Line = LineFactory ? LineFactory() : makeSystemSerialLine();
+            Line->watchCancel(AbortRequest.eventFd());
+        }
         const QString path = DevicePath();
         if (Line->open(path))
             Handle = true;
@@ -101,10 +127,15 @@ uint8_t TComDriver::GetBaudIndex() const {
     return BaudIndexOf(PortConfig.dcb.BaudRate).value_or(6);
 }
 
-void TComDriver::StartTransaction(uint8_t address, uint8_t command) {
+bool TComDriver::StartTransaction(uint8_t address, uint8_t command) {
+    // Before the last completion has begun the driver thread may still be running: its request
+    // would change under it, and the two threads would wait for each other.
+    if (Pending.exchange(true))
+        return false;
     RequestFrame = {address, command};
     AbortRequest = 0;
     Park.wake();
+    return true;
 }
 
 void TComDriver::SetCommState() {
@@ -143,52 +174,70 @@ void TComDriver::WaitUntilParked() const {
 }
 
 void TComDriver::run() {
+    // The silence after a reply is timed in microseconds; the kernel's default slack would add
+    // up to 50 of them to each wait.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     Park.park();
     Execute();
     // The line was made on this thread and goes with it.
     Line.reset();
-    Park.end();
 }
 
 void TComDriver::Execute() {
-    while (!isInterruptionRequested()) {
+    while (!Ending) {
         Result = Transact();
         ClosePort();
+        if (Ending)
+            break;
         Notifier->Notify(true, OnComplete);
         Park.park();
     }
 }
 
-uint8_t TComDriver::Transact() {
-    Received = 0;
-    OpenError.clear();
-    if (!OpenPort() || AbortRequest)
-        return ResultPortError;
-    DrainInput();
-    SwitchLine(true);
-    Line->write(RequestFrame.data(), int(RequestFrame.size()));
-    SwitchLine(false);
-    const bool overrun = !ReceiveReply();
-
-    if (AbortRequest)
-        return ResultAborted;
-    if (overrun)
-        return ResultWrongData;
-    if (Received == ReplySize)
-        return ResultOk;
-    if (Received == EchoedReplySize) {
-        std::memmove(Buffer.get(), Buffer.get() + 2, ReplySize);
-        return ResultOk;
-    }
+uint8_t TComDriver::Wrong(WrongData cause) {
+    WrongDataCause = cause;
     return ResultWrongData;
 }
 
-void TComDriver::DrainInput() {
+uint8_t TComDriver::Transact() {
+    Received = 0;
+    WrongDataCause = WrongData::None;
+    OpenError.clear();
+    // A cancel always wins, also one given while the port was opening.
+    if (AbortRequest)
+        return ResultAborted;
+    if (!OpenPort())
+        return AbortRequest ? ResultAborted : ResultPortError;
+    if (AbortRequest)
+        return ResultAborted;
+    const Micros byteTime = byteTimeOf(PortConfig.dcb);
+    if (const auto end = DrainInput(byteTime))
+        return *end;
+    SwitchLine(true);
+    // A write that fails sends nothing: the silence that follows ends the reply as no reply.
+    [[maybe_unused]] const bool written =
+        Line->write(RequestFrame.data(), int(RequestFrame.size()));
+    SwitchLine(false);
+    return ReceiveReply(byteTime);
+}
+
+std::optional<uint8_t> TComDriver::DrainInput(Micros byteTime) {
+    // What waits is thrown away at once; what keeps coming after that is read and thrown away
+    // too, for as long as a byte is there each time, so a quiet line costs no wait.
+    Line->flushInput();
+    const auto deadline = Clock::now() + std::min<Clock::duration>(
+                                             timeOfBytes(byteTime, MaxDrainBytes), MaxDrainTime);
     int drained = 0;
-    while (drained < MaxDrainBytes) {
-        const int n = Line->read(Buffer.get(), ChunkSize, 1);
-        if (n <= 0)
-            return;
+    for (;;) {
+        if (drained > MaxDrainBytes || Clock::now() >= deadline)
+            return Wrong(WrongData::EndlessInput);
+        const int n = Line->read(Buffer.get(), ChunkSize, Micros(0));
+        if (AbortRequest)
+            return ResultAborted;
+        if (n < 0)
+            return Wrong(WrongData::LineClosed);
+        if (n == 0)
+            return std::nullopt;
         drained += n;
     }
 }
@@ -216,28 +265,57 @@ void TComDriver::SwitchLine(bool beforeWrite) {
     SetCommState();
 }
 
-bool TComDriver::ReceiveReply() {
-    // Received restarts at 0 once it passes the echoed size, so before every read it is at most
-    // 32770 and the furthest byte written stays well inside Buffer.
-    Received = 0;
+uint8_t TComDriver::ReceiveReply(Micros byteTime) {
+    // The reply is over once WaitTime has passed without a byte: the whole remaining silence is
+    // one wait, which the cancel event cuts short. Received never passes the echoed size by
+    // more than one byte, so Buffer cannot overflow.
+    const Micros waitTime = std::chrono::milliseconds(WaitTime);
+    auto lastByte = Clock::now();
+    const auto deadline = lastByte + waitTime + timeOfBytes(byteTime, EchoedReplySize + 1);
     int received = 0;
-    int total = 0;
-    auto gapStart = Clock::now();
-    for (int quiet = 0; !AbortRequest && (quiet = elapsedMs(gapStart)) < WaitTime;) {
-        const int timeout = std::min(AbortPollMs, WaitTime - quiet);
-        const int n = Line->read(Buffer.get() + received, ChunkSize, timeout);
-        if (n < 0)
-            return true; // the line is gone: what came so far is the reply
+    bool lineClosed = false;
+    for (;;) {
+        if (AbortRequest)
+            return ResultAborted;
+        const Micros silence =
+            waitTime - std::chrono::duration_cast<Micros>(Clock::now() - lastByte);
+        if (silence.count() <= 0)
+            break;
+        const Micros left = microsUntil(deadline);
+        if (left.count() <= 0)
+            return Wrong(WrongData::EndlessReply);
+        const int n =
+            Line->read(Buffer.get() + received, std::min(ChunkSize, EchoedReplySize + 1 - received),
+                       std::min(silence, left));
+        if (n < 0) {
+            lineClosed = true;
+            break;
+        }
         if (n == 0)
             continue;
+        lastByte = Clock::now();
         received += n;
-        total += n;
-        if (received > EchoedReplySize)
-            received = 0;
         Received = uint16_t(received);
-        if (total > MaxReplyBytes)
-            return false;
-        gapStart = Clock::now();
+        if (received > EchoedReplySize)
+            return Wrong(WrongData::Length);
     }
-    return true;
+    if (AbortRequest)
+        return ResultAborted;
+    return Classify(received, lineClosed);
+}
+
+uint8_t TComDriver::Classify(int received, bool lineClosed) {
+    if (received == ReplySize)
+        return ResultOk;
+    if (received == EchoedReplySize) {
+        // The echo of the request comes first on some lines; anything else in its place means
+        // that the block is not where it should be.
+        if (Buffer[0] != RequestFrame[0] || Buffer[1] != RequestFrame[1])
+            return Wrong(WrongData::EchoMismatch);
+        std::memmove(Buffer.get(), Buffer.get() + 2, ReplySize);
+        return ResultOk;
+    }
+    if (lineClosed)
+        return Wrong(WrongData::LineClosed);
+    return Wrong(received == 0 ? WrongData::NoReply : WrongData::Length);
 }

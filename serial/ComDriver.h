@@ -2,20 +2,22 @@
 // TComDriver: one request-and-reply transaction at a time on a thread of its own. Between
 // transactions the thread is parked and the port is closed.
 
+#include "AbortFlag.h"
 #include "PortConfig.h"
 #include "ReplyBlock.h"
 #include "SerialLine.h"
 #include "ThreadPark.h"
 
 #include <QString>
-#include <QThread>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class TComDriver;
 class TExecuteNotifyEvent;
@@ -23,7 +25,8 @@ class TExecuteNotifyEvent;
 // Completion closure; Sender is the driver whose transaction ended.
 using TNotifyClosure = std::function<void(TComDriver* Sender)>;
 
-class TComDriver : public QThread {
+// The threads are standard ones, whose start and join the thread sanitizer sees.
+class TComDriver {
 public:
     static constexpr std::array<uint32_t, 15> BaudTable{110,   300,   600,    1200,   2400,
                                                         4800,  9600,  14400,  19200,  38400,
@@ -39,18 +42,33 @@ public:
     static constexpr uint8_t ResultWrongData = 2;
     static constexpr uint8_t ResultAborted = 3;
 
+    // Why a transaction ended with ResultWrongData.
+    enum class WrongData : uint8_t {
+        None,         // the result is not ResultWrongData
+        NoReply,      // not a byte came within WaitTime
+        Length,       // a reply of Received bytes (more than 32770: cut off there)
+        LineClosed,   // the line went away (hang-up, read error) before a whole reply
+        EchoMismatch, // 32770 bytes whose first two are not the request
+        EndlessInput, // the input before the request never fell silent
+        EndlessReply, // the reply went on past the time its longest form takes at the rate
+    };
+
     // The factory makes the port line inside the driver thread; empty means QSerialPort.
     // Completions are delivered on the thread that constructs the driver, between the events
     // of its event loop: that thread must keep its loop running while a transaction is out.
-    // Destroy the driver only while idle and never from inside OnComplete.
     explicit TComDriver(SerialLineFactory lineFactory = {});
-    ~TComDriver() override;
+    // Aborts a running transaction, drops its completion and waits until both threads have
+    // ended; also from inside OnComplete.
+    ~TComDriver();
+    TComDriver(const TComDriver&) = delete;
+    TComDriver& operator=(const TComDriver&) = delete;
 
     std::unique_ptr<TExecuteNotifyEvent> Notifier;
     TPortConfig PortConfig;
     // True while the driver thread holds the port open; the owner's busy test.
     std::atomic<bool> Handle{false};
-    std::atomic<uint8_t> AbortRequest{0};
+    // Setting it ends the running transaction within milliseconds, whatever its phase.
+    AbortFlag AbortRequest;
     uint8_t PortNumber = 0;
     uint32_t InQueueSize = 1024;
     uint32_t OutQueueSize = 1024;
@@ -60,6 +78,7 @@ public:
     std::unique_ptr<uint8_t[]> Buffer;
     uint16_t WaitTime = 500;
     uint8_t Result = 0;
+    WrongData WrongDataCause = WrongData::None;
     TNotifyClosure OnComplete;
 
     // The driver thread's own: the line is made and used there only.
@@ -68,8 +87,10 @@ public:
     void SetPortNumber(uint8_t n);
     void SetBaudIndex(uint8_t i);
     uint8_t GetBaudIndex() const;
-    // Only while idle: before the first transaction or from inside OnComplete.
-    void StartTransaction(uint8_t address, uint8_t command);
+    // Only while idle: before the first transaction or from inside OnComplete. Refused (false,
+    // nothing starts, no completion comes) while an earlier transaction has not yet begun
+    // its completion.
+    bool StartTransaction(uint8_t address, uint8_t command);
     // Passes PortConfig to the port if it is open (after the owner changed StopBits or Parity).
     void SetCommState();
 
@@ -90,21 +111,28 @@ public:
     // Parking of the driver thread, for the notifier.
     bool IsParked() const;
     void WaitUntilParked() const;
+    // From the notifier, when the completion begins: a new transaction may start from here on.
+    void CompletionBegins() { Pending = false; }
 
 protected:
-    void run() override;
+    void run();
     void Execute();
 
 private:
-    // Steps of one transaction, in the order Execute runs them.
+    // Steps of one transaction, in the order Execute runs them; each returns a result code
+    // that ends the transaction, or nothing to go on.
     uint8_t Transact();
-    void DrainInput();
+    std::optional<uint8_t> DrainInput(std::chrono::microseconds byteTime);
     void SwitchLine(bool beforeWrite);
-    // False when the line kept talking past any possible reply.
-    bool ReceiveReply();
+    uint8_t ReceiveReply(std::chrono::microseconds byteTime);
+    uint8_t Classify(int received, bool lineClosed);
+    uint8_t Wrong(WrongData cause);
 
     SerialLineFactory LineFactory;
     std::unique_ptr<SerialLine> Line;
     std::map<uint8_t, QString> Mappings;
     ThreadPark Park;
+    std::atomic<bool> Pending{false};
+    std::atomic<bool> Ending{false};
+    std::thread Thread;
 };

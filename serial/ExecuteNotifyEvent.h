@@ -1,41 +1,49 @@
 #pragma once
-// TExecuteNotifyEvent: the small thread that hands the end of each transaction back. It waits
-// until its driver has parked, so the closure may start the next transaction at once, then runs
-// the closure on the driver's home thread (synchronized) or on its own, and parks again.
+// TExecuteNotifyEvent: hands the end of each transaction back. The closure runs only once the
+// driver has parked, so it may start the next transaction at once: on the driver's home thread
+// (synchronized; posted there straight from the driver thread) or on the notifier's own thread.
 
 #include "ComDriver.h"
 #include "ThreadPark.h"
 
-#include <QThread>
 #include <atomic>
+#include <memory>
+#include <thread>
 
-class TExecuteNotifyEvent : public QThread {
+class HomeDelivery;
+
+class TExecuteNotifyEvent {
 public:
-    // Starts parked: nothing runs until the first Notify.
+    // Starts parked: nothing runs until the first Notify. Construct it on the home thread.
     explicit TExecuteNotifyEvent(TComDriver* driver);
-    // Ends the thread without a delivery; the driver destroys it while idle.
-    ~TExecuteNotifyEvent() override;
+    // Ends the thread without a delivery; also from inside a closure that it delivers.
+    ~TExecuteNotifyEvent();
+    TExecuteNotifyEvent(const TExecuteNotifyEvent&) = delete;
+    TExecuteNotifyEvent& operator=(const TExecuteNotifyEvent&) = delete;
 
     TNotifyClosure Callback;
     TComDriver* Driver;
     bool Synchronized = false;
 
-    // From the driver thread: waits until the notifier is parked, hands over one closure (it may
-    // be empty) and wakes the notifier. Returns after the wake, not after the delivery.
+    // From the driver thread: waits until the last delivery is over, hands over one closure (it
+    // may be empty) and returns, not waiting for the delivery; false when the notifier is
+    // ending.
     bool Notify(bool synchronized, TNotifyClosure callback);
 
-    bool IsParked() const { return Park.isParked(); }
+    // No delivery pending or running.
+    bool IsParked() const;
+    std::thread::id ThreadId() const { return Thread.get_id(); }
+    // The start of the end: no wait of this thread blocks from now on, and a closure not yet
+    // begun on the home thread is dropped.
+    void Stop();
 
 protected:
-    void run() override;
+    void run();
     void Execute();
 
 private:
-    void RunCallback();
-    void DeliverOnHomeThread();
-
     ThreadPark Park;
-    // Qt's blocking queued call waits on a futex that the thread sanitizer cannot see; these
-    // atomic steps make the hand-over to the home thread and back visible as ordering.
-    std::atomic<unsigned> Handover{0};
+    std::shared_ptr<HomeDelivery> Home;
+    std::atomic<bool> Ending{false};
+    std::thread Thread;
 };

@@ -1,9 +1,12 @@
 // The serial line over QSerialPort.
 #include "SerialLine.h"
 
+#include <QEventLoop>
 #include <QSerialPort>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <termios.h>
 #endif
 
@@ -11,6 +14,8 @@ namespace {
 
 // A write of two bytes leaves in well under this at any rate of the table.
 constexpr int WriteTimeoutMs = 2000;
+// QSerialPort cannot wait on the cancel event too, so its waits are cut into slices this long.
+constexpr int CancelSliceMs = 5;
 
 QSerialPort::Parity parityOf(uint8_t parity) {
     switch (parity) {
@@ -40,6 +45,10 @@ QSerialPort::StopBits stopBitsOf(uint8_t stopBits) {
 
 class QtSerialLine final : public SerialLine {
 public:
+    // QSerialPort's notifiers need an event dispatcher on their thread, which a thread that Qt
+    // did not start gets with its first event loop.
+    QtSerialLine() { QEventLoop ensureDispatcher; }
+
     bool open(const QString& devicePath) override {
         port.setPortName(devicePath);
         return port.open(QIODevice::ReadWrite);
@@ -66,12 +75,20 @@ public:
         port.clearError();
     }
 
-    int read(uint8_t* destination, int maxBytes, int timeoutMs) override {
-        if (port.bytesAvailable() == 0 && !port.waitForReadyRead(timeoutMs)) {
-            if (port.error() != QSerialPort::TimeoutError)
-                return -1;
-            port.clearError();
-            return 0;
+    void flushInput() override { port.clear(QSerialPort::Input); }
+
+    int read(uint8_t* destination, int maxBytes, std::chrono::microseconds timeout) override {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (port.bytesAvailable() == 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || cancelled())
+                return 0;
+            if (!port.waitForReadyRead(std::min(int(left.count()), CancelSliceMs))) {
+                if (port.error() != QSerialPort::TimeoutError)
+                    return -1;
+                port.clearError();
+            }
         }
         return int(port.read(reinterpret_cast<char*>(destination), maxBytes));
     }
@@ -92,6 +109,15 @@ public:
     }
 
 private:
+    bool cancelled() const {
+#ifdef Q_OS_UNIX
+        pollfd event{CancelFd, POLLIN, 0};
+        return CancelFd >= 0 && ::poll(&event, 1, 0) > 0;
+#else
+        return false;
+#endif
+    }
+
     QSerialPort port;
 };
 

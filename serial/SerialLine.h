@@ -5,6 +5,7 @@
 #include "PortConfig.h"
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,10 @@
 class SerialLine {
 public:
     virtual ~SerialLine() = default;
+
+    // The driver's cancel event (readable while a cancel is asked for): every wait of the line
+    // ends early once it is readable. -1: no event.
+    void watchCancel(int eventFd) { CancelFd = eventFd; }
 
     // Opens the device for reading and writing, exclusively. On failure errorText() gives the
     // system's reason.
@@ -22,15 +27,27 @@ public:
     virtual void setup(uint32_t inQueueSize, uint32_t outQueueSize) = 0;
     // Applies speed, framing and the RTS/DTR levels. What the device cannot do is ignored.
     virtual void applyState(const TDCB& dcb) = 0;
-    // Waits up to timeoutMs for input and reads at most maxBytes. Returns the count read,
-    // 0 when nothing came in time, -1 when the line is gone (the far end closed, a USB adapter
-    // was pulled): only silence gives 0.
-    virtual int read(uint8_t* destination, int maxBytes, int timeoutMs) = 0;
+    // Throws away what waits in the input.
+    virtual void flushInput() = 0;
+    // Waits up to timeout for input and reads at most maxBytes. Returns the count read,
+    // 0 when nothing came in time or the cancel event fired, -1 when the line is gone (the far
+    // end closed, a USB adapter was pulled).
+    virtual int read(uint8_t* destination, int maxBytes, std::chrono::microseconds timeout) = 0;
     // Writes all bytes and waits until they have left.
     [[nodiscard]] virtual bool write(const uint8_t* source, int count) = 0;
+
+protected:
+    int CancelFd = -1;
 };
 
 using SerialLineFactory = std::function<std::unique_ptr<SerialLine>()>;
 
-// The line over QSerialPort; create it in the thread that uses it.
+// The line over QSerialPort, for the platforms where it serves; create it in the thread that
+// uses it.
 std::unique_ptr<SerialLine> makeQtSerialLine();
+// The line over termios: no lock file written, settings written only when they change. A lock
+// file of a running program in /var/lock (or lockDirectory) keeps it off the port.
+std::unique_ptr<SerialLine> makeTermiosSerialLine();
+std::unique_ptr<SerialLine> termiosSerialLineHonouring(const QString& lockDirectory);
+// The line this platform uses by default.
+std::unique_ptr<SerialLine> makeSystemSerialLine();

@@ -2,10 +2,10 @@
 
 void ThreadPark::park() {
     std::unique_lock lock(mutex);
-    if (!wakePending) {
+    if (!wakePending && !stopped) {
         parked = true;
         changed.notify_all();
-        changed.wait(lock, [this] { return wakePending; });
+        changed.wait(lock, [this] { return wakePending || stopped; });
     }
     wakePending = false;
     parked = false;
@@ -26,16 +26,11 @@ bool ThreadPark::isParked() const {
 
 void ThreadPark::waitUntilParked() const {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return parked; });
+    changed.wait(lock, [this] { return parked || stopped; });
 }
 
-void ThreadPark::end() {
+void ThreadPark::stop() {
     std::lock_guard lock(mutex);
-    ended = true;
+    stopped = true;
     changed.notify_all();
-}
-
-void ThreadPark::waitUntilEnded() const {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return ended; });
 }

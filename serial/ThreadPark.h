@@ -13,21 +13,21 @@ public:
     ThreadPark(const ThreadPark&) = delete;
     ThreadPark& operator=(const ThreadPark&) = delete;
 
-    // Called by the parking thread: waits until woken, or returns at once if a wake is pending.
+    // Called by the parking thread: waits until woken, or returns at once if a wake is pending
+    // or the park is stopped.
     void park();
     // Called by any other thread; the wake is kept until the thread parks.
     void wake();
     bool isParked() const;
+    // Returns once the thread has parked, or at once when the park is stopped.
     void waitUntilParked() const;
-    // The thread's last step, and the destroyer's wait for it: whatever the thread did is then
-    // visibly done, also to the thread sanitizer, which cannot see QThread::wait.
-    void end();
-    void waitUntilEnded() const;
+    // For the end: from now on no park and no wait for one blocks.
+    void stop();
 
 private:
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     bool parked = true;
     bool wakePending = false;
-    bool ended = false;
+    bool stopped = false;
 };

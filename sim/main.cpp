@@ -9,6 +9,9 @@
 #include <optional>
 #include <string_view>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int usageError = 64;
@@ -102,6 +105,12 @@ int main(int argc, char** argv) {
     sigaddset(&endSignals, SIGINT);
     sigaddset(&endSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+    // A simulator whose parent (a test, the demo script) has gone ends too, instead of holding
+    // its pseudo-terminal for good. A parent that goes between these two calls sends no signal.
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        return 0;
 
     sim::Device device(options);
     std::string error;

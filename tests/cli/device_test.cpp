@@ -139,17 +139,38 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("--address=2")},
                                 2,
                                 "device 2 on /dev/pts/"},
+                    // Each fault is named for what it is.
+                    FailureCase{"silence_within_the_wait",
+                                sim::Fault::Silent,
+                                {QStringLiteral("--port"), QStringLiteral("PORT")},
+                                2,
+                                ": nothing came within 150 ms"},
                     FailureCase{"short_reply",
                                 sim::Fault::Short,
                                 {QStringLiteral("--port"), QStringLiteral("PORT")},
                                 2,
-                                "no valid reply"},
+                                ": a reply of the wrong length, 32767 bytes instead of 32768"},
                     FailureCase{"reply_one_byte_long",
                                 sim::Fault::Long,
                                 {QStringLiteral("--port"), QStringLiteral("PORT"),
                                  QStringLiteral("--kind=dips")},
                                 2,
-                                "wrong length"},
+                                ": a reply of the wrong length, 32769 bytes instead of 32768"},
+                    FailureCase{"overlong_reply",
+                                sim::Fault::Overlong,
+                                {QStringLiteral("--port"), QStringLiteral("PORT")},
+                                2,
+                                ": a reply of the wrong length, more than 32770 bytes"},
+                    FailureCase{"noise",
+                                sim::Fault::Noise,
+                                {QStringLiteral("--port"), QStringLiteral("PORT")},
+                                2,
+                                ": a reply of the wrong length, more than 32770 bytes"},
+                    FailureCase{"hangup",
+                                sim::Fault::Hangup,
+                                {QStringLiteral("--port"), QStringLiteral("PORT")},
+                                2,
+                                ": the line closed (hang-up or read error) after 16384 bytes"},
                     FailureCase{
                         "no_such_device",
                         sim::Fault::None,
@@ -182,8 +203,20 @@ TEST(ToolRead, APortThisUserMayNotOpenNamesItsGroupAndTheFix) {
                                                       QFile::WriteOther | QFile::ExeOther));
     const QString config = dir.filePath(QStringLiteral("Config.ini"));
     writeFile(config, {});
+    // The checkout may lie where nobody may not go (root's home, a private temporary folder):
+    // the tool runs from a copy here.
+    const QString tool = dir.filePath(QStringLiteral("zidave-cli"));
+    ASSERT_TRUE(QFile::copy(toolPath(), tool));
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadOther | QFile::ExeOther));
+    const ToolRun reach =
+        runTool({QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                 QStringLiteral("test"), QStringLiteral("-x"), tool},
+                QString(), runuser);
+    if (reach.exitCode != 0)
+        GTEST_SKIP() << "nobody cannot reach the temporary folder " << dir.path().toStdString();
     const ToolRun run = runTool(
-        {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), toolPath(),
+        {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), tool,
          QStringLiteral("read"), QStringLiteral("--config"), config, QStringLiteral("--port"),
          QString::fromUtf8(slave), QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))},
         QString(), runuser);

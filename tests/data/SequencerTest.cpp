@@ -123,6 +123,24 @@ TEST_F(Sequencer, WholeDeviceReadAsksForEveryBlockInTurn) {
     EXPECT_EQ(device->requests().size(), 5u);
 }
 
+TEST_F(Sequencer, ACancelBetweenTwoBlocksEndsTheReadWithResultThree) {
+    // The cancel comes while the box of the daily block is open: no transaction runs then.
+    duringBox = [this] {
+        if (kindsShown.back() == rkDaily)
+            store.Com->AbortRequest = 1;
+    };
+    ASSERT_TRUE(store.ReadEverything(DeviceAddress));
+    ASSERT_TRUE(waitForDone());
+    ASSERT_EQ(doneCalls.size(), 1u);
+    EXPECT_EQ(doneCalls[0].errorCode, TComDriver::ResultAborted);
+    EXPECT_EQ(kindsShown, (std::vector<uint8_t>{rkSettings, rkDaily}));
+    spinUntil([] { return false; }, 200ms);
+    EXPECT_EQ(device->requests(), (std::vector<Request>{{7, 0xAC}, {7, 0xAE}}));
+    // What was read before the cancel stays.
+    expectKindMatchesDemo(rkSettings);
+    expectKindMatchesDemo(rkDaily);
+}
+
 struct OneKindCase {
     uint8_t kind;
     uint8_t command;

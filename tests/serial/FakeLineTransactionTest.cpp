@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -138,38 +140,151 @@ TEST_F(FakeLineTransaction, StaleInputIsDrainedBeforeTheWriteAndNotCounted) {
         reply[i] = uint8_t(i * 7);
     script->reply = {reply};
     const Completion done = transact();
-    EXPECT_EQ(script->bytesReadBeforeWrite(), 3000);
+    EXPECT_EQ(script->bytesDiscardedBeforeWrite(), 3000);
     ASSERT_EQ(done.result, TComDriver::ResultOk);
     EXPECT_EQ(done.received, TComDriver::ReplySize);
     EXPECT_TRUE(std::equal(reply.begin(), reply.end(), driver.Buffer.get()));
 }
 
-TEST_F(FakeLineTransaction, EndlessInputIsDrainedOnlySoFarAndEndsTheReply) {
-    script->input = FakeLineScript::Input::Endless;
-    driver.WaitTime = 500;
-    const auto started = std::chrono::steady_clock::now();
-    const Completion done = transact();
-    EXPECT_LT(done.at - started, 2000ms);
-    EXPECT_EQ(done.result, TComDriver::ResultWrongData);
-    EXPECT_EQ(script->bytesReadBeforeWrite(), 64 * 1024);
-    // Every read after the write brought 1024 bytes; the reply ends past 4 echoed replies.
-    EXPECT_EQ(script->readsAfterWrite(), 4 * 32770 / 1024 + 1);
-    EXPECT_EQ(script->events().back(), Close);
+std::vector<uint8_t> block(uint8_t seed) {
+    std::vector<uint8_t> bytes(TComDriver::ReplySize);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7 + seed);
+    return bytes;
 }
 
-TEST_F(FakeLineTransaction, AbortEndsAReplyThatNeverPauses) {
+std::vector<uint8_t> join(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+using WrongData = TComDriver::WrongData;
+
+struct ReplyCase {
+    const char* name;
+    std::vector<uint8_t> reply;
+    bool hangsUp;
+    uint8_t result;
+    WrongData cause;
+    int received;
+};
+
+class FakeReply : public FakeLineTransaction, public ::testing::WithParamInterface<ReplyCase> {};
+
+// The request is 01 A0; the reply comes in reads of at most 1024 bytes.
+TEST_P(FakeReply, IsJudgedByItsLengthAndEcho) {
+    const ReplyCase& c = GetParam();
+    script->reply = {c.reply};
+    script->hangsUpAfterReply = c.hangsUp;
+    const Completion done = transact();
+    EXPECT_EQ(done.result, c.result);
+    EXPECT_EQ(driver.WrongDataCause, c.cause);
+    EXPECT_EQ(done.received, c.received);
+    if (c.result == TComDriver::ResultOk) {
+        const std::vector<uint8_t> expected = block(1);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), driver.Buffer.get()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FakeReply,
+    ::testing::Values(
+        ReplyCase{"Exact", block(1), false, 0, WrongData::None, 32768},
+        ReplyCase{"EchoMatches", join({0x01, 0xA0}, block(1)), false, 0, WrongData::None, 32770},
+        // Two bytes too many that are not the request: the block would be shifted.
+        ReplyCase{"EchoDiffers", join({0xA0, 0x01}, block(1)), false, 2, WrongData::EchoMismatch,
+                  32770},
+        ReplyCase{"Short", std::vector<uint8_t>(32767, 1), false, 2, WrongData::Length, 32767},
+        ReplyCase{"Nothing", {}, false, 2, WrongData::NoReply, 0},
+        // The count stops one past the longest reply: no restart, whatever follows.
+        ReplyCase{"TwiceTheLongestAndMore", std::vector<uint8_t>(65539, 3), false, 2,
+                  WrongData::Length, 32771},
+        ReplyCase{"HalfThenHangUp", std::vector<uint8_t>(16384, 4), true, 2, WrongData::LineClosed,
+                  16384},
+        ReplyCase{"WholeThenHangUp", block(1), true, 0, WrongData::None, 32768}),
+    named::CaseName{});
+
+TEST_F(FakeLineTransaction, ALineThatFloodsBeforeTheRequestGetsNoRequest) {
+    script->input = FakeLineScript::Input::Endless;
+    driver.WaitTime = 500;
+    const Completion drained = transact();
+    EXPECT_EQ(drained.result, TComDriver::ResultWrongData);
+    EXPECT_EQ(driver.WrongDataCause, WrongData::EndlessInput);
+    EXPECT_EQ(script->events().back(), Close);
+    EXPECT_EQ(script->readsAfterWrite(), 0) << "no request goes out on a line that keeps talking";
+}
+
+TEST_F(FakeLineTransaction, ADrainThatNeverFallsQuietEndsWithinTwoSecondsAtAnyRate) {
+    script->input = FakeLineScript::Input::Stream;
+    for (const uint8_t baudIndex : {uint8_t(0), uint8_t(11)}) {
+        SCOPED_TRACE(int(baudIndex));
+        driver.SetBaudIndex(baudIndex);
+        const auto started = std::chrono::steady_clock::now();
+        const Completion done = transact();
+        EXPECT_LT(done.at - started, 2000ms);
+        EXPECT_EQ(done.result, TComDriver::ResultWrongData);
+        EXPECT_EQ(driver.WrongDataCause, WrongData::EndlessInput);
+    }
+    EXPECT_EQ(script->readsAfterWrite(), 0);
+}
+
+TEST_F(FakeLineTransaction, AReplyThatNeverEndsIsCutOffByTheTimeOfTheLongestAtTheRate) {
+    // At 256000 baud the longest reply takes 1.3 s; a byte every 2 ms never reaches it.
     script->input = FakeLineScript::Input::Trickle;
-    driver.WaitTime = 1000;
-    driver.StartTransaction(1, 0xA0);
-    ASSERT_TRUE(spinUntil([&] { return driver.Received > 10; }, 5s));
-    EXPECT_TRUE(driver.Handle);
-    const auto aborted = std::chrono::steady_clock::now();
+    driver.SetBaudIndex(14);
+    driver.WaitTime = 50;
+    const auto started = std::chrono::steady_clock::now();
+    const Completion done = transact();
+    EXPECT_GT(done.at - started, 1200ms);
+    EXPECT_LT(done.at - started, 4000ms);
+    EXPECT_EQ(done.result, TComDriver::ResultWrongData);
+    EXPECT_EQ(driver.WrongDataCause, WrongData::EndlessReply);
+    EXPECT_GT(done.received, 100);
+    EXPECT_LT(done.received, 32770);
+}
+
+// A cancel ends the transaction within milliseconds in every phase, with result 3.
+struct CancelCase {
+    const char* name;
+    FakeLineScript::Input input;
+    std::chrono::milliseconds openTakes;
+    // Reached before the cancel is given.
+    std::function<bool(const TComDriver&, const FakeLineScript&)> phase;
+};
+
+class FakeCancel : public FakeLineTransaction, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(FakeCancel, EndsTheTransactionWithResultThreeAtOnce) {
+    const CancelCase& c = GetParam();
+    script->input = c.input;
+    script->openTakes = c.openTakes;
+    driver.WaitTime = 3000;
+    ASSERT_TRUE(driver.StartTransaction(1, 0xA0));
+    // The phase is reached, then the cancel comes a little into it.
+    ASSERT_TRUE(spinUntil([&] { return c.phase(driver, *script); }, 5s));
+    std::this_thread::sleep_for(30ms);
+    const auto cancelled = std::chrono::steady_clock::now();
     driver.AbortRequest = 1;
     ASSERT_TRUE(probe.waitFor(1));
-    EXPECT_LT(probe.completions[0].at - aborted, 500ms);
+    // 20 ms is the aim; the margin is for a loaded machine.
+    EXPECT_LT(probe.completions[0].at - cancelled, 150ms);
     EXPECT_EQ(probe.completions[0].result, TComDriver::ResultAborted);
     EXPECT_FALSE(probe.completions[0].handleOpen);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, FakeCancel,
+    ::testing::Values(
+        CancelCase{"WhileThePortOpens", FakeLineScript::Input::Scripted, 3000ms,
+                   [](const TComDriver&, const FakeLineScript& s) { return s.linesMade() > 0; }},
+        CancelCase{"WhileDraining", FakeLineScript::Input::Stream, 0ms,
+                   [](const TComDriver& d, const FakeLineScript&) { return bool(d.Handle); }},
+        CancelCase{
+            "WhileWaitingForTheFirstByte", FakeLineScript::Input::Scripted, 0ms,
+            [](const TComDriver&, const FakeLineScript& s) { return s.readsAfterWrite() > 0; }},
+        CancelCase{"InMidReply", FakeLineScript::Input::Trickle, 0ms,
+                   [](const TComDriver& d, const FakeLineScript&) { return d.Received > 10; }}),
+    named::CaseName{});
 
 TEST_F(FakeLineTransaction, StartTransactionClearsAnEarlierAbort) {
     driver.AbortRequest = 1;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <thread>
 
+#include <poll.h>
+
 class FakeSerialLine final : public SerialLine {
 public:
     explicit FakeSerialLine(std::shared_ptr<FakeLineScript> script) : s(std::move(script)) {
@@ -13,6 +15,10 @@ public:
     }
 
     bool open(const QString& devicePath) override {
+        // A slow open (a lock file on a busy disk) that a cancel may cut short.
+        pollfd cancel{CancelFd, POLLIN, 0};
+        if (s->openTakes.count() > 0)
+            ::poll(&cancel, CancelFd >= 0 ? 1 : 0, int(s->openTakes.count()));
         std::lock_guard lock(s->mutex);
         s->log.push_back("open " + devicePath.toStdString());
         s->written = false;
@@ -27,20 +33,33 @@ public:
                std::to_string(dcb.RtsControl()) + " dtr=" + std::to_string(dcb.DtrControl()));
     }
 
-    int read(uint8_t* destination, int maxBytes, int timeoutMs) override {
+    void flushInput() override {
+        std::lock_guard lock(s->mutex);
+        s->beforeWrite += int(pendingStale.size());
+        pendingStale.clear();
+    }
+
+    int read(uint8_t* destination, int maxBytes, std::chrono::microseconds timeout) override {
         std::unique_lock lock(s->mutex);
         const int n = nextInput(destination, maxBytes);
         if (s->written)
             ++s->afterWrite;
         else
             s->beforeWrite += n;
-        const bool trickle = s->input == FakeLineScript::Input::Trickle;
+        const bool trickle =
+            s->input == FakeLineScript::Input::Trickle || s->input == FakeLineScript::Input::Stream;
+        if (n == 0 && s->written && s->hangsUpAfterReply)
+            return -1;
         lock.unlock();
-        // Silence takes the whole time-out, as on a real line; a trickle comes every 2 ms.
-        if (n == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-        else if (trickle)
+        // Silence takes the whole time-out, as on a real line, unless the cancel event fires; a
+        // trickle comes every 2 ms.
+        if (n == 0) {
+            pollfd cancel{CancelFd, POLLIN, 0};
+            ::poll(&cancel, CancelFd >= 0 ? 1 : 0,
+                   int(std::chrono::ceil<std::chrono::milliseconds>(timeout).count()));
+        } else if (trickle) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         return n;
     }
 
@@ -74,6 +93,9 @@ private:
                 return 0;
             destination[0] = 0x55;
             return 1;
+        case FakeLineScript::Input::Stream:
+            destination[0] = 0x55;
+            return 1;
         case FakeLineScript::Input::Scripted:
             break;
         }
@@ -102,7 +124,7 @@ int FakeLineScript::linesMade() const {
     return made;
 }
 
-int FakeLineScript::bytesReadBeforeWrite() const {
+int FakeLineScript::bytesDiscardedBeforeWrite() const {
     std::lock_guard lock(mutex);
     return beforeWrite;
 }

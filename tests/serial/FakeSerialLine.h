@@ -4,6 +4,7 @@
 
 #include "serial/SerialLine.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -14,14 +15,20 @@
 struct FakeLineScript {
     // Set up by the test before the transaction starts.
     bool openFails = false;
+    std::chrono::milliseconds openTakes{0};
     std::vector<uint8_t> stale;             // waiting in the input when the port opens
     std::deque<std::vector<uint8_t>> reply; // one chunk per read once the request is written
-    enum class Input { Scripted, Endless, Trickle } input = Input::Scripted;
+    // Endless: full reads at once, always. Trickle: a byte every 2 ms once the request is out.
+    // Stream: a byte every 2 ms, before the request as well.
+    enum class Input { Scripted, Endless, Trickle, Stream } input = Input::Scripted;
+    // Scripted: the line goes away once the reply has been read.
+    bool hangsUpAfterReply = false;
 
     // What the line saw, e.g. "open /dev/x", "state 57600 rts=0 dtr=0", "write 07 AE", "close".
     std::vector<std::string> events() const;
     int linesMade() const;
-    int bytesReadBeforeWrite() const;
+    // Stale input thrown away or read before the request went out.
+    int bytesDiscardedBeforeWrite() const;
     int readsAfterWrite() const;
 
 private:

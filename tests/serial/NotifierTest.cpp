@@ -63,21 +63,26 @@ class NotifyDelivery : public ::testing::TestWithParam<DeliveryCase> {};
 
 TEST_P(NotifyDelivery, RunsTheClosureWhereAskedWithTheDriverAsSender) {
     TComDriver driver(fakeLineFactory(silentLine()));
-    std::atomic<QThread*> ranOn{nullptr};
+    std::atomic<bool> ran{false};
+    QThread* ranOnQt = nullptr;
+    std::thread::id ranOn;
     std::atomic<TComDriver*> sender{nullptr};
     // Notify belongs to the driver thread; any thread but the home thread stands in for it.
     std::thread caller([&] {
         driver.Notifier->Notify(GetParam().synchronized, [&](TComDriver* s) {
             sender = s;
-            ranOn = QThread::currentThread();
+            ranOnQt = QThread::currentThread();
+            ranOn = std::this_thread::get_id();
+            ran = true;
         });
     });
-    ASSERT_TRUE(spinUntil([&] { return ranOn.load() != nullptr; }, 5s));
+    ASSERT_TRUE(spinUntil([&] { return ran.load(); }, 5s));
     caller.join();
     EXPECT_EQ(sender.load(), &driver);
-    QThread* expected = GetParam().onHomeThread ? QCoreApplication::instance()->thread()
-                                                : static_cast<QThread*>(driver.Notifier.get());
-    EXPECT_EQ(ranOn.load(), expected);
+    if (GetParam().onHomeThread)
+        EXPECT_EQ(ranOnQt, QCoreApplication::instance()->thread());
+    else
+        EXPECT_EQ(ranOn, driver.Notifier->ThreadId());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NotifyDelivery,

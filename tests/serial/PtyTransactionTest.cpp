@@ -1,19 +1,31 @@
-// Whole transactions over QSerialPort against the device simulator on a real pseudo-terminal.
+// Whole transactions against the device simulator on a real pseudo-terminal, over each of the
+// two lines: termios and QSerialPort.
 #include "CompletionProbe.h"
 #include "serial/ComDriver.h"
 #include "sim/SimDevice.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <tuple>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using WrongData = TComDriver::WrongData;
 
 namespace {
 
@@ -21,14 +33,24 @@ using named::PrintTo;
 
 constexpr uint8_t Command = 0xA4;
 
+struct LineKind {
+    const char* name;
+    std::unique_ptr<SerialLine> (*make)();
+};
+
+const LineKind Termios{"Termios", makeTermiosSerialLine};
+const LineKind Qt{"QSerialPort", makeQtSerialLine};
+
 std::vector<uint8_t> expectedBlock(uint8_t address, uint8_t command) {
     sim::ScenarioData data = sim::scenarioData(sim::Scenario::Demo);
     data.settings.deviceAddress = address;
     return sim::replyBlock(data, command);
 }
 
-class PtyTransaction : public ::testing::Test {
+class PtyTransaction {
 protected:
+    explicit PtyTransaction(const LineKind& line) : driver([make = line.make] { return make(); }) {}
+
     // Starts the simulator and wires COM1 to it.
     void serve(sim::Options options) {
         device = std::make_unique<sim::Device>(options);
@@ -42,7 +64,7 @@ protected:
                                                     uint8_t command = Command) {
         const size_t before = probe.completions.size();
         const auto started = Clock::now();
-        driver.StartTransaction(address, command);
+        EXPECT_TRUE(driver.StartTransaction(address, command));
         EXPECT_TRUE(probe.waitFor(before + 1, 10s));
         if (probe.completions.size() != before + 1)
             return {Completion{}, Clock::now() - started};
@@ -59,30 +81,46 @@ protected:
     CompletionProbe probe{driver};
 };
 
+class PtyLine : public PtyTransaction, public ::testing::TestWithParam<LineKind> {
+protected:
+    PtyLine() : PtyTransaction(GetParam()) {}
+};
+
 struct ReplyCase {
     const char* name;
     sim::Fault fault;
     bool echo;
     uint16_t waitTime;
     uint8_t result;
+    WrongData cause;
     int minReceived, maxReceived;
     bool bufferIsReply;
     std::chrono::milliseconds minDuration, maxDuration;
+    int simBaud = 0;
+    uint8_t baudIndex = 11;
+    int gapMs = 1000;
 };
 
-class PtyReply : public PtyTransaction, public ::testing::WithParamInterface<ReplyCase> {};
+class PtyReply : public PtyTransaction,
+                 public ::testing::TestWithParam<std::tuple<LineKind, ReplyCase>> {
+protected:
+    PtyReply() : PtyTransaction(std::get<0>(GetParam())) {}
+};
 
-TEST_P(PtyReply, IsClassifiedByItsLength) {
-    const ReplyCase& c = GetParam();
+TEST_P(PtyReply, IsClassifiedByItsLengthAndTiming) {
+    const ReplyCase& c = std::get<1>(GetParam());
     sim::Options options;
     options.fault = c.fault;
     options.echo = c.echo;
-    options.gapMs = 1000;
+    options.gapMs = c.gapMs;
+    options.baud = c.simBaud;
     serve(options);
     driver.WaitTime = c.waitTime;
+    driver.SetBaudIndex(c.baudIndex);
 
     const auto [done, duration] = transact();
     EXPECT_EQ(done.result, c.result);
+    EXPECT_EQ(driver.WrongDataCause, c.cause);
     EXPECT_GE(done.received, c.minReceived);
     EXPECT_LE(done.received, c.maxReceived);
     EXPECT_FALSE(done.handleOpen);
@@ -99,31 +137,47 @@ TEST_P(PtyReply, IsClassifiedByItsLength) {
 }
 
 // Generous upper bounds: the machine may be loaded.
-INSTANTIATE_TEST_SUITE_P(
-    Faults, PtyReply,
-    ::testing::Values(
-        ReplyCase{"Exact", sim::Fault::None, false, 100, 0, 32768, 32768, true, 100ms, 3s},
-        ReplyCase{"EchoDropped", sim::Fault::None, true, 100, 0, 32770, 32770, true, 100ms, 3s},
-        ReplyCase{"StaleInputDiscarded", sim::Fault::Stale, false, 100, 0, 32768, 32768, true,
-                  100ms, 3s},
-        ReplyCase{"OneByteShort", sim::Fault::Short, false, 100, 2, 32767, 32767, false, 100ms, 3s},
-        ReplyCase{"OneByteLong", sim::Fault::Long, false, 100, 2, 32769, 32769, false, 100ms, 3s},
-        // The count restarts once it passes 32770: what is left of 33000 after that.
-        ReplyCase{"Overlong", sim::Fault::Overlong, false, 100, 2, 0, 33000 - 32771, false, 100ms,
-                  3s},
-        ReplyCase{"NoAnswer", sim::Fault::Silent, false, 100, 2, 0, 0, false, 100ms, 3s},
-        ReplyCase{"NoWaitTime", sim::Fault::None, false, 0, 2, 0, 0, false, 0ms, 3s},
-        // The pause comes after half the block and outlasts the time-out: the reply ends there.
-        ReplyCase{"GapEndsTheReply", sim::Fault::Gap, false, 100, 2, 16384, 16384, false, 100ms,
-                  900ms},
-        // The far end goes away after half the block: no waiting for the time-out.
-        ReplyCase{"FarEndVanishes", sim::Fault::Hangup, false, 3000, 2, 16384, 16384, false, 0ms,
-                  1500ms},
-        ReplyCase{"EndlessNoiseIsCutOff", sim::Fault::Noise, false, 100, 2, 0, 32770, false, 0ms,
-                  5s}),
-    named::CaseName{});
+const ReplyCase ReplyCases[] = {
+    {"Exact", sim::Fault::None, false, 100, 0, WrongData::None, 32768, 32768, true, 100ms, 3s},
+    {"EchoDropped", sim::Fault::None, true, 100, 0, WrongData::None, 32770, 32770, true, 100ms, 3s},
+    {"StaleInputDiscarded", sim::Fault::Stale, false, 100, 0, WrongData::None, 32768, 32768, true,
+     100ms, 3s},
+    {"OneByteShort", sim::Fault::Short, false, 100, 2, WrongData::Length, 32767, 32767, false,
+     100ms, 3s},
+    {"OneByteLong", sim::Fault::Long, false, 100, 2, WrongData::Length, 32769, 32769, false, 100ms,
+     3s},
+    // The count stops one past the longest reply and the transaction ends there, without
+    // waiting for the time-out.
+    {"Overlong", sim::Fault::Overlong, false, 2000, 2, WrongData::Length, 32771, 32771, false, 0ms,
+     1500ms},
+    {"NoAnswer", sim::Fault::Silent, false, 100, 2, WrongData::NoReply, 0, 0, false, 100ms, 3s},
+    {"NoWaitTime", sim::Fault::None, false, 0, 2, WrongData::NoReply, 0, 0, false, 0ms, 3s},
+    // The far end goes away after half the block: no waiting for the time-out.
+    {"FarEndVanishes", sim::Fault::Hangup, false, 3000, 2, WrongData::LineClosed, 16384, 16384,
+     false, 0ms, 1500ms},
+    {"EndlessNoiseIsCutOff", sim::Fault::Noise, false, 100, 2, WrongData::Length, 32771, 32771,
+     false, 0ms, 1s},
+    // The time-out is the silence after the last byte, not the length of the reply: a block
+    // paced at 115200 baud takes 2.8 s, far beyond WaitTime.
+    {"PacedReplyLongerThanWaitTime", sim::Fault::None, false, 400, 0, WrongData::None, 32768, 32768,
+     true, 2800ms, 6s, 115200, 12},
+    // A pause shorter than WaitTime inside the reply is part of it ...
+    {"PauseShorterThanWaitTime", sim::Fault::Gap, false, 500, 0, WrongData::None, 32768, 32768,
+     true, 650ms, 4s, 0, 11, 150},
+    // ... and one as long ends the reply there.
+    {"PauseLongerThanWaitTime", sim::Fault::Gap, false, 150, 2, WrongData::Length, 16384, 16384,
+     false, 150ms, 900ms, 0, 11, 1000},
+};
 
-TEST_F(PtyTransaction, RequestGoesOutAsAddressAndCommand) {
+INSTANTIATE_TEST_SUITE_P(Faults, PtyReply,
+                         ::testing::Combine(::testing::Values(Termios, Qt),
+                                            ::testing::ValuesIn(ReplyCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(PtyLine, RequestGoesOutAsAddressAndCommand) {
     sim::Options options;
     options.address = 7;
     serve(options);
@@ -134,7 +188,7 @@ TEST_F(PtyTransaction, RequestGoesOutAsAddressAndCommand) {
     EXPECT_TRUE(bufferHolds(expectedBlock(7, 0xAE)));
 }
 
-TEST_F(PtyTransaction, BackToBackTransactionsEachGetTheirBlock) {
+TEST_P(PtyLine, BackToBackTransactionsEachGetTheirBlock) {
     serve({});
     driver.WaitTime = 100;
     for (uint8_t command : {0xAC, 0xA0}) {
@@ -145,7 +199,24 @@ TEST_F(PtyTransaction, BackToBackTransactionsEachGetTheirBlock) {
     }
 }
 
-TEST_F(PtyTransaction, MissingPortGivesResultOneAtOnceAndCompletesOnce) {
+TEST_P(PtyLine, TwoBytesTooManyThatAreNotTheEchoAreWrongData) {
+    sim::Options options;
+    options.fault = sim::Fault::Silent;
+    serve(options);
+    driver.WaitTime = 300;
+    ASSERT_TRUE(driver.StartTransaction(1, Command));
+    ASSERT_TRUE(spinUntil([&] { return !device->requests().empty(); }, 5s));
+    std::vector<uint8_t> shifted{0x55, 0xAA};
+    const auto block = expectedBlock(1, Command);
+    shifted.insert(shifted.end(), block.begin(), block.end());
+    device->inject(shifted);
+    ASSERT_TRUE(probe.waitFor(1));
+    EXPECT_EQ(probe.completions[0].received, 32770);
+    EXPECT_EQ(probe.completions[0].result, TComDriver::ResultWrongData);
+    EXPECT_EQ(driver.WrongDataCause, WrongData::EchoMismatch);
+}
+
+TEST_P(PtyLine, MissingPortGivesResultOneAtOnceAndCompletesOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString missing = dir.filePath(QStringLiteral("no-such-port"));
@@ -160,5 +231,140 @@ TEST_F(PtyTransaction, MissingPortGivesResultOneAtOnceAndCompletesOnce) {
     spinUntil([] { return false; }, 50ms);
     EXPECT_EQ(probe.completions.size(), 1u);
 }
+
+class TermiosPty : public PtyTransaction, public ::testing::Test {
+protected:
+    TermiosPty() : PtyTransaction(Termios) {}
+};
+
+// QSerialPort holds a port by a lock file and TIOCEXCL, which root passes; the termios line
+// holds it with flock as well.
+TEST_F(TermiosPty, APortHeldByAnotherLineIsInUse) {
+    serve({});
+    const auto holder = makeTermiosSerialLine();
+    ASSERT_TRUE(holder->open(QString::fromStdString(device->slavePath())));
+    const auto [done, duration] = transact();
+    EXPECT_EQ(done.result, TComDriver::ResultPortError);
+    EXPECT_TRUE(driver.OpenError.contains(QStringLiteral("busy")))
+        << driver.OpenError.toStdString();
+    EXPECT_TRUE(device->requests().empty());
+    holder->close();
+    driver.WaitTime = 100;
+    EXPECT_EQ(transact().first.result, TComDriver::ResultOk);
+}
+
+TEST_F(TermiosPty, InUseNamesTheProcessThatHoldsThePort) {
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (flock.isEmpty())
+        GTEST_SKIP() << "needs the flock program (util-linux) to hold the port";
+    serve({});
+    driver.WaitTime = 50;
+    const QString path = QString::fromStdString(device->slavePath());
+    testsupport::ChildProcess holder(flock, {QStringLiteral("--exclusive"), path,
+                                             QStringLiteral("sleep"), QStringLiteral("30")});
+    // flock takes the lock a moment after it starts.
+    Completion done{};
+    for (int attempt = 0; attempt < 100 && done.result != TComDriver::ResultPortError; ++attempt) {
+        done = transact().first;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(done.result, TComDriver::ResultPortError);
+    EXPECT_TRUE(
+        driver.OpenError.contains(QRegularExpression(QStringLiteral("in use by process [0-9]+$"))))
+        << driver.OpenError.toStdString();
+}
+
+TEST_F(TermiosPty, ALockFileOfARunningProgramIsHonouredAndNeverWritten) {
+    serve({});
+    QTemporaryDir locks;
+    ASSERT_TRUE(locks.isValid());
+    TComDriver lockAware([dir = locks.path()] { return termiosSerialLineHonouring(dir); });
+    lockAware.SetPortMapping(0, QString::fromStdString(device->slavePath()));
+    lockAware.WaitTime = 100;
+    CompletionProbe lockProbe(lockAware);
+    const QString lockFile =
+        locks.filePath(QStringLiteral("LCK..") +
+                       QFileInfo(QString::fromStdString(device->slavePath())).fileName());
+    const auto writeLock = [&](pid_t pid) {
+        QFile file(lockFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::number(pid).rightJustified(10, ' ') + '\n');
+    };
+    // The parent of this test runs.
+    const pid_t running = ::getppid();
+    writeLock(running);
+    ASSERT_TRUE(lockAware.StartTransaction(1, Command));
+    ASSERT_TRUE(lockProbe.waitFor(1));
+    EXPECT_EQ(lockProbe.completions[0].result, TComDriver::ResultPortError);
+    EXPECT_TRUE(lockAware.OpenError.contains(
+        QStringLiteral("in use by process %1 (lock file %2)").arg(running).arg(lockFile)))
+        << lockAware.OpenError.toStdString();
+    EXPECT_TRUE(device->requests().empty());
+
+    // Process numbers stay below pid_max.
+    QFile pidMax(QStringLiteral("/proc/sys/kernel/pid_max"));
+    ASSERT_TRUE(pidMax.open(QIODevice::ReadOnly));
+    const pid_t gone = pid_t(pidMax.readAll().trimmed().toInt());
+    ASSERT_GT(gone, 0);
+    writeLock(gone);
+    ASSERT_TRUE(lockAware.StartTransaction(1, Command));
+    ASSERT_TRUE(lockProbe.waitFor(2));
+    EXPECT_EQ(lockProbe.completions[1].result, TComDriver::ResultOk);
+    QFile after(lockFile);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll().trimmed().toInt(), gone) << "the lock file is only read";
+}
+
+// A cancel in each phase on a real line: the transaction ends with result 3 at once.
+struct PtyCancelCase {
+    const char* name;
+    sim::Fault fault;
+    int simBaud;
+    std::function<bool(const TComDriver&, const sim::Device&)> phase;
+};
+
+class PtyCancel : public PtyTransaction,
+                  public ::testing::TestWithParam<std::tuple<LineKind, PtyCancelCase>> {
+protected:
+    PtyCancel() : PtyTransaction(std::get<0>(GetParam())) {}
+};
+
+TEST_P(PtyCancel, EndsTheTransactionWithResultThreeAtOnce) {
+    const PtyCancelCase& c = std::get<1>(GetParam());
+    sim::Options options;
+    options.fault = c.fault;
+    options.baud = c.simBaud;
+    serve(options);
+    driver.WaitTime = 3000;
+    ASSERT_TRUE(driver.StartTransaction(1, Command));
+    ASSERT_TRUE(spinUntil([&] { return c.phase(driver, *device); }, 5s));
+    std::this_thread::sleep_for(30ms);
+    const auto cancelled = Clock::now();
+    driver.AbortRequest = 1;
+    ASSERT_TRUE(probe.waitFor(1));
+    // 20 ms is the aim; the margin is for a loaded machine.
+    EXPECT_LT(probe.completions[0].at - cancelled, 150ms);
+    EXPECT_EQ(probe.completions[0].result, TComDriver::ResultAborted);
+}
+
+const PtyCancelCase CancelCases[] = {
+    {"WhileWaitingForTheFirstByte", sim::Fault::Silent, 0,
+     [](const TComDriver&, const sim::Device& d) { return !d.requests().empty(); }},
+    {"InMidReply", sim::Fault::None, 9600,
+     [](const TComDriver& d, const sim::Device&) { return d.Received > 100; }},
+    {"InTheSilenceAfterTheReply", sim::Fault::Short, 0,
+     [](const TComDriver& d, const sim::Device&) { return d.Received == 32767; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Phases, PtyCancel,
+                         ::testing::Combine(::testing::Values(Termios, Qt),
+                                            ::testing::ValuesIn(CancelCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Lines, PtyLine, ::testing::Values(Termios, Qt),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

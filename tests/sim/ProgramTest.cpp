@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -47,6 +49,38 @@ TEST(SimProgram, PrintsThePathFirstAndServesWhatItWasToldTo) {
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "03 A0\n");
+}
+
+// Ended, or a zombie that nobody reaps.
+bool processEnded(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || line.mid(end + 2, 1) == "Z";
+}
+
+TEST(SimProgram, EndsWhenItsParentDies) {
+    // The shell starts the simulator in the background, names it, and ends a moment later.
+    ChildProcess shell(QStringLiteral("/bin/sh"),
+                       {QStringLiteral("-c"), QStringLiteral("\"$0\" & echo pid $!; sleep 0.5"),
+                        QStringLiteral(ZIDAVE_SIM_PROGRAM)});
+    pid_t simPid = 0;
+    for (int line = 0; line < 2 && simPid == 0; ++line) {
+        const QString text = shell.readLine(startMs).value_or(QString());
+        if (text.startsWith(QStringLiteral("pid ")))
+            simPid = text.mid(4).toInt();
+    }
+    ASSERT_GT(simPid, 0);
+    EXPECT_FALSE(processEnded(simPid));
+    EXPECT_EQ(shell.wait(startMs), 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!processEnded(simPid) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(processEnded(simPid));
+    if (!processEnded(simPid))
+        ::kill(simPid, SIGKILL);
 }
 
 class EndSignal : public testing::TestWithParam<int> {};

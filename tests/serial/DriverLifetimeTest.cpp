@@ -1,0 +1,82 @@
+// Ways to end or misuse a driver that must never hang: destroying it in mid-transaction or
+// from inside its own completion, and starting a transaction before the last one completed.
+#include "CompletionProbe.h"
+#include "FakeSerialLine.h"
+#include "serial/ComDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::shared_ptr<FakeLineScript> script(FakeLineScript::Input input, bool openFails = false) {
+    auto s = std::make_shared<FakeLineScript>();
+    s->input = input;
+    s->openFails = openFails;
+    return s;
+}
+
+TEST(DriverLifetime, DestroyingItInMidTransactionAbortsAndDropsTheCompletion) {
+    auto driver =
+        std::make_unique<TComDriver>(fakeLineFactory(script(FakeLineScript::Input::Trickle)));
+    driver->WaitTime = 3000;
+    int completions = 0;
+    driver->OnComplete = [&](TComDriver*) { ++completions; };
+    ASSERT_TRUE(driver->StartTransaction(1, 0xA0));
+    ASSERT_TRUE(spinUntil([&] { return driver->Received > 10; }, 5s));
+    const auto started = std::chrono::steady_clock::now();
+    driver.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+    spinUntil([] { return false; }, 100ms);
+    EXPECT_EQ(completions, 0);
+}
+
+TEST(DriverLifetime, DestroyingItWhileItsCompletionWaitsForThisThreadDropsIt) {
+    auto driver = std::make_unique<TComDriver>(
+        fakeLineFactory(script(FakeLineScript::Input::Scripted, true)));
+    int completions = 0;
+    driver->OnComplete = [&](TComDriver*) { ++completions; };
+    ASSERT_TRUE(driver->StartTransaction(1, 0xA0));
+    // No events are processed meanwhile, so the completion waits for this thread.
+    std::this_thread::sleep_for(200ms);
+    driver.reset();
+    spinUntil([] { return false; }, 100ms);
+    EXPECT_EQ(completions, 0);
+}
+
+TEST(DriverLifetime, ItMayBeDestroyedFromInsideItsOwnCompletion) {
+    auto driver = std::make_unique<TComDriver>(
+        fakeLineFactory(script(FakeLineScript::Input::Scripted, true)));
+    uint8_t result = 0xFF;
+    bool destroyed = false;
+    driver->OnComplete = [&](TComDriver* sender) {
+        result = sender->Result;
+        driver.reset();
+        destroyed = true;
+    };
+    ASSERT_TRUE(driver->StartTransaction(1, 0xA0));
+    ASSERT_TRUE(spinUntil([&] { return destroyed; }, 5s));
+    spinUntil([] { return false; }, 50ms);
+    EXPECT_EQ(result, TComDriver::ResultPortError);
+}
+
+TEST(DriverLifetime, AStartBeforeTheLastCompletionIsRefused) {
+    TComDriver driver(fakeLineFactory(script(FakeLineScript::Input::Scripted)));
+    driver.WaitTime = 100;
+    CompletionProbe probe(driver);
+    ASSERT_TRUE(driver.StartTransaction(1, 0xA0));
+    EXPECT_FALSE(driver.StartTransaction(1, 0xA4));
+    ASSERT_TRUE(probe.waitFor(1));
+    spinUntil([] { return false; }, 150ms);
+    EXPECT_EQ(probe.completions.size(), 1u);
+    // Once the completion has come the driver takes the next one.
+    ASSERT_TRUE(driver.StartTransaction(1, 0xA4));
+    ASSERT_TRUE(probe.waitFor(2));
+}
+
+} // namespace
