@@ -70,6 +70,9 @@ TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget*
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
     bindCommands();
+    PanelForMessage->installEventFilter(this);
+    for (int kind = 0; kind < 5; ++kind)
+        (this->*sheetMembers[static_cast<std::size_t>(kind)])->installEventFilter(this);
     resize(599, 476);
     move(264, 130);
     FormCreate(this);
@@ -308,6 +311,7 @@ void TMainForm::FormCreate(QObject*) {
         sheet->OnShow = [this](TTabSheet* shown) { ArchiveSheetShow(shown); };
         grid->Tag = i;
         grid->SetDefaultRowHeight(18);
+        grid->OnClientWidthChange = [this](TStringGrid* changed) { FitColumns(changed); };
     }
     for (int j = 0; j < 4; ++j) {
         Pages[static_cast<std::size_t>(j)] =
@@ -349,6 +353,12 @@ void TMainForm::FormResize(QObject*) {
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        FormResize(this);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -219,6 +219,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The strip and the outer pages get their sizes from the layout, on first show only after
+    // the window's own resize: FormResize runs again then.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

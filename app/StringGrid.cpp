@@ -1,6 +1,7 @@
 #include "StringGrid.h"
 
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -51,6 +52,8 @@ TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableVi
     horizontalHeader()->setMinimumSectionSize(0);
     SetDefaultRowHeight(defaultRowHeight);
     SetDefaultColWidth(defaultColWidth);
+    // A reset gives every section the header's default size again.
+    connect(&model, &QAbstractItemModel::modelReset, this, &TStringGrid::applyColWidths);
 }
 
 QString TStringGrid::Cells(int col, int row) const {
@@ -75,14 +78,35 @@ int TStringGrid::ClientWidth() const {
 
 void TStringGrid::SetContents(QStringList header, std::vector<QStringList> rows) {
     model.setContents(std::move(header), std::move(rows));
-    SetDefaultColWidth(defaultColWidth);
 }
 
 void TStringGrid::SetDefaultColWidth(int width) {
     defaultColWidth = std::max(width, 0);
-    horizontalHeader()->setDefaultSectionSize(defaultColWidth);
+    lastColExtra = 0;
+    applyColWidths();
+}
+
+void TStringGrid::SetLastColExtra(int pixels) {
+    lastColExtra = std::max(pixels, 0);
+    applyColWidths();
+}
+
+void TStringGrid::applyColWidths() {
+    const int column = defaultColWidth + GridLineWidth;
+    horizontalHeader()->setDefaultSectionSize(column);
     for (int col = 0; col < ColCount(); ++col)
-        horizontalHeader()->resizeSection(col, defaultColWidth);
+        horizontalHeader()->resizeSection(col,
+                                          col == ColCount() - 1 ? column + lastColExtra : column);
+}
+
+bool TStringGrid::viewportEvent(QEvent* event) {
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize && OnClientWidthChange) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            OnClientWidthChange(this);
+    }
+    return handled;
 }
 
 void TStringGrid::SetDefaultRowHeight(int height) {

@@ -2,6 +2,9 @@
 #include "ModalCloser.h"
 #include "WindowFixture.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 namespace {
 
 TEST_F(WindowTest, StartsWithOneInformationLineAndIdle) {
@@ -173,16 +176,67 @@ TEST_F(WindowTest, ProgressBarCoversTheMessageBox) {
 }
 
 TEST_F(WindowTest, FitColumnsSharesTheClientWidthLessTheGridLines) {
-    for (const auto& [cols, width] : {std::pair{3, 190}, std::pair{5, 114}}) {
-        TStringGrid grid(cols, 2);
+    struct Case {
+        int cols;
+        int width;
+        std::vector<int> columns; // as drawn, each with its grid line
+    };
+    for (const Case& c : {Case{3, 190, {191, 191, 193}}, Case{5, 114, {115, 115, 115, 115, 115}}}) {
+        TStringGrid grid(c.cols, 2);
         grid.show();
         grid.resize(575 + 2 * grid.frameWidth(), 300);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
         ASSERT_EQ(grid.ClientWidth(), 575);
         form->FitColumns(&grid);
-        EXPECT_EQ(grid.DefaultColWidth(), width);
-        for (int col = 0; col < cols; ++col)
-            EXPECT_EQ(grid.columnWidth(col), width);
+        EXPECT_EQ(grid.DefaultColWidth(), c.width);
+        std::vector<int> columns;
+        for (int col = 0; col < c.cols; ++col)
+            columns.push_back(grid.columnWidth(col));
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(grid.horizontalHeader()->length(), 575);
+    }
+}
+
+// What a grid on view looks like: its columns as wide as the area of its cells together.
+void expectColumnsFillTheViewport(const TStringGrid* grid) {
+    const int viewport = grid->viewport()->width();
+    EXPECT_EQ(grid->horizontalHeader()->length(), viewport);
+    EXPECT_EQ(grid->DefaultColWidth(), (viewport - grid->ColCount()) / grid->ColCount());
+}
+
+TEST_F(WindowTest, FirstShowSizesTheStripAndTheGridsToTheLaidOutWindow) {
+    showWindow();
+    const int panel = form->PanelForMessage->contentsRect().width();
+    EXPECT_EQ(panel, form->centralWidget()->width() - 2 * form->PanelForMessage->frameWidth());
+    EXPECT_EQ(form->ForMessage->width(), panel);
+    EXPECT_EQ(form->glProgress1->width(), panel);
+    ASSERT_TRUE(form->StringGrid1->isVisible());
+    expectColumnsFillTheViewport(form->StringGrid1);
+    for (int i = 0; i < ListCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(form->Grids[i]->DefaultColWidth(), expectedWidth(form->Grids[i]));
+    }
+}
+
+TEST_F(WindowTest, AFillThatBringsOrTakesTheScrollBarRefitsTheColumns) {
+    showWindow();
+    TStringGrid* grid = form->StringGrid1;
+    const int wide = grid->viewport()->width();
+    struct Case {
+        const char* name;
+        std::size_t records;
+        bool scrollBar;
+    };
+    for (const Case& c : {Case{"bar comes", 200, true}, Case{"bar goes", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        form->Store->Archive.Events[0].assign(c.records, TIntArch{36526.5, 3, 100});
+        form->RefreshPage();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return grid->verticalScrollBar()->isVisible() == c.scrollBar; }));
+        QTest::qWait(10);
+        EXPECT_EQ(grid->viewport()->width(),
+                  c.scrollBar ? wide - grid->verticalScrollBar()->width() : wide);
+        expectColumnsFillTheViewport(grid);
     }
 }
 
