@@ -4,6 +4,7 @@
 #include "config/PortSettings.h"
 #include "data/CellText.h"
 #include "data/DateTime.h"
+#include "data/ScopeExit.h"
 
 #include <QMessageBox>
 #include <cmath>
@@ -104,6 +105,8 @@ void TMainForm::Timer1Timer(QObject*) {
 
 void TMainForm::ReceiveDone(TComDriver*) {
     Timer1->stop();
+    // Back to idle however the rest ends.
+    ScopeExit idle([this] { UpdateControls(); });
     const double duration = toTDateTime(Clock()) - StartTime;
     switch (Store->ErrorCode) {
     case TComDriver::ResultOk: {
@@ -126,7 +129,6 @@ void TMainForm::ReceiveDone(TComDriver*) {
         break;
     }
     RefreshPage();
-    UpdateControls();
 }
 
 void TMainForm::glPageControl1Change(QObject*) {

@@ -1,11 +1,13 @@
 // Composition of the main window, its creation, resizing, closing and destruction.
 #include "MainForm.h"
 
+#include "Application.h"
 #include "Icons.h"
 #include "MessageList.h"
 #include "config/ConfigFile.h"
 #include "config/PortSettings.h"
 #include "data/CellText.h"
+#include "serial/ExecuteNotifyEvent.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -291,6 +293,15 @@ void TMainForm::FormCreate(QObject*) {
     Store = std::make_unique<TQV>(LineFactory);
     Store->OnDone = [this](TComDriver* sender) { ReceiveDone(sender); };
     Store->OnBlockDecoded = [this](uint8_t kind) { showBlockBox(kind); };
+    // A completion that throws is shown like a handler that throws; a read that it ended never
+    // reaches ReceiveDone, so the window goes back to idle here.
+    Store->Com->Notifier->OnClosureFailure = [this](const QString& message) {
+        TApplication::showException(message);
+        if (!Busy()) {
+            Timer1->stop();
+            UpdateControls();
+        }
+    };
 
     const auto missing = [this] {
         ControlMissing = true;

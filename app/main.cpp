@@ -6,10 +6,11 @@
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("RO Zidave"));
-    TMainForm MainForm(config::configFilePath(QCoreApplication::applicationDirPath()));
-    if (MainForm.ControlMissing)
-        return 0;
-    MainForm.show();
-    application.exec();
-    return 0;
+    return TApplication::Run([&] {
+        TMainForm MainForm(config::configFilePath(QCoreApplication::applicationDirPath()));
+        if (MainForm.ControlMissing)
+            return;
+        MainForm.show();
+        application.exec();
+    });
 }

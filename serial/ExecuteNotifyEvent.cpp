@@ -63,8 +63,15 @@ void TExecuteNotifyEvent::RunCallback() {
     try {
         Callback(Driver);
     } catch (const std::exception& e) {
-        qWarning("Transaction completion failed: %s", e.what());
+        ReportFailure(QString::fromUtf8(e.what()));
     } catch (...) {
-        qWarning("Transaction completion failed");
+        ReportFailure(QString());
     }
+}
+
+void TExecuteNotifyEvent::ReportFailure(const QString& message) {
+    if (OnClosureFailure)
+        OnClosureFailure(message);
+    else
+        qWarning("Transaction completion failed: %s", qUtf8Printable(message));
 }

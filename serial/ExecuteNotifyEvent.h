@@ -6,8 +6,10 @@
 #include "ComDriver.h"
 #include "ThreadPark.h"
 
+#include <QString>
 #include <QThread>
 #include <atomic>
+#include <functional>
 
 class TExecuteNotifyEvent : public QThread {
 public:
@@ -19,6 +21,10 @@ public:
     TNotifyClosure Callback;
     TComDriver* Driver;
     bool Synchronized = false;
+    // Gets the message of an exception that escaped a closure (empty for a thrown object that
+    // is not an exception), on the thread that ran the closure; without it the message is
+    // logged. Set it while the driver is idle.
+    std::function<void(const QString& message)> OnClosureFailure;
 
     // From the driver thread: waits until the notifier is parked, hands over one closure (it may
     // be empty) and wakes the notifier. Returns after the wake, not after the delivery.
@@ -32,6 +38,7 @@ protected:
 
 private:
     void RunCallback();
+    void ReportFailure(const QString& message);
     void DeliverOnHomeThread();
 
     ThreadPark Park;

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -266,6 +267,48 @@ TEST_F(CommandTest, WholeReadStaysBusyWhileAProbaBoxIsOpen) {
     EXPECT_TRUE(disabledWhileBoxOpen.contains("ToolButton1"));
     EXPECT_TRUE(disabledWhileBoxOpen.contains("N9"));
     EXPECT_FALSE(form->Store->Com->Handle);
+}
+
+TEST_F(CommandTest, ACompletionThatThrowsIsShownAndTheReadEnds) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt; // after the read has started
+        std::function<void()> start;
+        QString shown;
+    };
+    bool clockFails = false;
+    form->Clock = [&] {
+        if (clockFails)
+            throw std::runtime_error("clock failed");
+        return now;
+    };
+    for (const Case& c : {Case{"proba box",
+                               [&] {
+                                   form->Store->OnBlockDecoded = [](uint8_t) {
+                                       throw std::runtime_error("box failed");
+                                   };
+                               },
+                               [&] { form->ToolButton7->click(); }, "box failed"},
+                          Case{"receive done", [&] { clockFails = true; },
+                               [&] { form->ToolButton6->click(); }, "clock failed"}}) {
+        SCOPED_TRACE(c.name);
+        showWindow();
+        auto device = wireDevice(*form, sim::Options{});
+        ModalCloser closer;
+        c.start();
+        c.breakIt();
+        QTRY_VERIFY_WITH_TIMEOUT(!closer.boxes.isEmpty() && !form->Busy(), 10000);
+        QTest::qWait(50);
+        clockFails = false;
+        EXPECT_EQ(closer.boxes.size(), 1);
+        EXPECT_EQ(closer.boxes.value(0).text, c.shown);
+        EXPECT_FALSE(form->Timer1->isActive());
+        EXPECT_TRUE(disabledControls().isEmpty());
+        EXPECT_TRUE(form->glProgress1->isHidden());
+        EXPECT_FALSE(form->ForMessage->isHidden());
+        form->close();
+        EXPECT_FALSE(form->isVisible()) << "the window closes";
+    }
 }
 
 } // namespace
