@@ -10,6 +10,7 @@
 #include "serial/ExecuteNotifyEvent.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -290,6 +291,7 @@ void TMainForm::bindCommands() {
 }
 
 void TMainForm::FormCreate(QObject*) {
+    ConfigRead = false;
     Store = std::make_unique<TQV>(LineFactory);
     Store->OnDone = [this](TComDriver* sender) { ReceiveDone(sender); };
     Store->OnBlockDecoded = [this](uint8_t kind) { showBlockBox(kind); };
@@ -337,9 +339,13 @@ void TMainForm::FormCreate(QObject*) {
     glProgress1->setGeometry(0, 0, glProgress1->width(), PanelForMessage->contentsRect().height());
     QString reason;
     if (config::load(ConfigPath, *Store->Com, reason) == config::LoadOutcome::Unreadable) {
-        QMessageBox::critical(this, windowTitle(), reason);
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("%1: %2\nФайл не прочитан, и при выходе он не будет "
+                                             "перезаписан.")
+                                  .arg(QDir::toNativeSeparators(ConfigPath), reason));
         return;
     }
+    ConfigRead = true;
     AddMessage(QStringLiteral("Программа загружена."), false);
 }
 
@@ -384,7 +390,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FormDestroy(QObject*) {
     Timer1->stop();
     QString reason;
-    if (!config::save(ConfigPath, *Store->Com, reason))
+    if (ConfigRead && !config::save(ConfigPath, *Store->Com, reason))
         QMessageBox::critical(this, windowTitle(), reason);
     Store.reset();
 }

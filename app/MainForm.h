@@ -177,6 +177,9 @@ public:
     // Set by FormCreate when a sheet, grid or page control is missing; the window then closes
     // and the program ends without showing it.
     bool ControlMissing = false;
+    // Set once Config.ini was read or found missing at start-up. Only then is it written at exit:
+    // a file that could not be read keeps the operator's settings.
+    bool ConfigRead = false;
 
     // Seams for tests; the defaults are the system's clock, regional formats and dialogs.
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
