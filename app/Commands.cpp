@@ -110,9 +110,14 @@ void TMainForm::ReceiveDone(TComDriver*) {
     const double duration = toTDateTime(Clock()) - StartTime;
     switch (Store->ErrorCode) {
     case TComDriver::ResultOk: {
-        // Whole seconds of the part beyond whole days.
-        const double seconds = std::floor(std::max(std::fmod(duration, 1.0), 0.0) * 86400.0);
-        AddMessage(successText + cell::timeText(seconds / 86400.0, Locale), false);
+        // Whole seconds of the part beyond whole days, from the difference rounded to the
+        // millisecond: two day fractions apart by 65 s may differ by a hair less.
+        constexpr long long msPerDay = 86'400'000;
+        const long long ms = std::max(std::llround(duration * double(msPerDay)) % msPerDay, 0LL);
+        const long long wholeSeconds = ms / 1000;
+        AddMessage(successText +
+                       cell::timeText(double(wholeSeconds * 1000) / double(msPerDay), Locale),
+                   false);
         break;
     }
     case TComDriver::ResultPortError:
