@@ -5,6 +5,7 @@
 
 #include "data/DateTime.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <functional>
 #include <stdexcept>
@@ -93,6 +94,34 @@ TEST_F(CommandTest, OpenLoadsAFileOrReportsIt) {
     EXPECT_EQ(form->StringGrid1->Cells(0, 1), "02.01.2000");
 }
 
+TEST_F(CommandTest, OpenOfATypedNameThatDoesNotExistReachesTheLoad) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("none.qv");
+    QStringList refusals;
+    bool dialogStayed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_EQ(dialog, form->OpenDialog1);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(missing);
+        {
+            ModalCloser closer; // a refusal would open its own box here
+            QTest::keyClick(name, Qt::Key_Return);
+            for (const ShownBox& box : closer.boxes)
+                refusals << box.text;
+        }
+        dialogStayed = dialog->isVisible();
+        if (dialogStayed)
+            dialog->reject();
+    });
+    form->ToolButton2->click();
+    EXPECT_TRUE(refusals.isEmpty()) << refusals.join(' ').toStdString();
+    EXPECT_FALSE(dialogStayed);
+    EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 Не могу открыть файл!!!");
+    EXPECT_EQ(newestImage(), 1);
+}
+
 TEST_F(CommandTest, SaveWritesTheFileOrReportsIt) {
     QTemporaryDir dir;
     for (const FileCase& c :
@@ -150,23 +179,34 @@ TEST_F(CommandTest, SuccessLineCarriesTheDurationInTheLongTimeFormat) {
         QString duration;
     };
     const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
-    for (const Case& c :
-         {Case{"hour_without_zero", czech, 65, 0, "0:01:05"},
-          Case{"fraction_dropped", czech, 7, 600, "0:00:07"},
-          Case{"beyond_a_day", czech, 86400 + 3661, 0, "1:01:01"},
-          Case{"russian", QLocale(QLocale::Russian, QLocale::Russia), 65, 0, "00:01:05"}}) {
-        SCOPED_TRACE(c.name);
-        form->Locale = c.locale;
-        const QDateTime start = now;
-        form->StartTime = toTDateTime(start);
-        now = start.addSecs(c.seconds).addMSecs(c.ms);
-        form->Store->ErrorCode = 0;
-        form->ReceiveDone(form->Store->Com.get());
-        EXPECT_TRUE(
-            newestMessage().endsWith(" Данные приняты успешно. Время приема: " + c.duration))
-            << newestMessage().toStdString();
-        EXPECT_EQ(newestImage(), 0);
-        now = start;
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    std::vector<Case> cases{{"hour_without_zero", czech, 65, 0, "0:01:05"},
+                            {"fraction_dropped", czech, 7, 600, "0:00:07"},
+                            {"almost_a_second_more", czech, 9, 999, "0:00:09"},
+                            {"beyond_a_day", czech, 86400 + 3661, 0, "1:01:01"},
+                            {"russian", russian, 65, 0, "00:01:05"}};
+    // Whole seconds, whatever the start: a difference of two day fractions is no exact number.
+    for (const auto& [seconds, duration] :
+         {std::pair{2, "0:00:02"}, std::pair{10, "0:00:10"}, std::pair{65, "0:01:05"},
+          std::pair{3 * 3600, "3:00:00"}})
+        cases.push_back({"whole", czech, seconds, 0, duration});
+    for (const QTime startTime : {QTime(0, 0, 1), QTime(13, 45, 30), QTime(23, 59, 59),
+                                  QTime(6, 0, 0, 123), QTime(17, 3, 7), QTime(9, 59, 58, 999)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(startTime.toString("HH:mm:ss.zzz").toStdString());
+            SCOPED_TRACE(c.seconds);
+            form->Locale = c.locale;
+            const QDateTime start(QDate(2000, 12, 25), startTime);
+            form->StartTime = toTDateTime(start);
+            now = start.addSecs(c.seconds).addMSecs(c.ms);
+            form->Store->ErrorCode = 0;
+            form->ReceiveDone(form->Store->Com.get());
+            EXPECT_TRUE(
+                newestMessage().endsWith(" Данные приняты успешно. Время приема: " + c.duration))
+                << newestMessage().toStdString();
+            EXPECT_EQ(newestImage(), 0);
+        }
     }
 }
 
