@@ -32,18 +32,9 @@ constexpr std::array<TStringGrid * TMainForm::*, 16> gridMembers{
     &TMainForm::StringGrid13, &TMainForm::StringGrid14, &TMainForm::StringGrid15,
     &TMainForm::StringGrid16};
 
-const QString tabBarStyle = QStringLiteral(
-    "QTabBar::tab { border: 1px solid palette(mid); border-radius: 3px; padding: 3px 8px;"
-    " margin: 2px 1px; background: palette(button); }"
-    "QTabBar::tab:selected { background: palette(midlight); border-color: palette(dark); }");
-
-QTabWidget* pageControl(const QString& name) {
-    auto* pages = new QTabWidget;
+TglPageControl* pageControl(const QString& name) {
+    auto* pages = new TglPageControl;
     pages->setObjectName(name);
-    pages->setDocumentMode(true);
-    pages->tabBar()->setStyleSheet(tabBarStyle);
-    pages->tabBar()->setFocusPolicy(Qt::NoFocus);
-    pages->tabBar()->setExpanding(false);
     pages->setFocusPolicy(Qt::NoFocus);
     return pages;
 }
@@ -181,8 +172,8 @@ void TMainForm::createMenu() {
 
 void TMainForm::createPages() {
     glPageControl1 = pageControl(QStringLiteral("glPageControl1"));
-    std::array<QTabWidget**, 4> inner{&glPageControl2, &glPageControl3, &glPageControl4,
-                                      &glPageControl5};
+    std::array<TglPageControl**, 4> inner{&glPageControl2, &glPageControl3, &glPageControl4,
+                                          &glPageControl5};
     const auto sheetAt = [this](int index) {
         return this->*sheetMembers[static_cast<std::size_t>(index)];
     };
@@ -194,7 +185,7 @@ void TMainForm::createPages() {
     for (int kind = 0; kind < 5; ++kind)
         glPageControl1->addTab(sheetAt(kind), cell::kindCaption(kind));
     for (int kind = 0; kind < 4; ++kind) {
-        QTabWidget* pages = pageControl(QStringLiteral("glPageControl%1").arg(kind + 2));
+        TglPageControl* pages = pageControl(QStringLiteral("glPageControl%1").arg(kind + 2));
         *inner[static_cast<std::size_t>(kind)] = pages;
         fill(sheetAt(kind), pages);
         for (int channel = 0; channel < ChannelCount; ++channel) {
@@ -283,7 +274,7 @@ void TMainForm::bindCommands() {
         connect(b.item, &QAction::triggered, this, [this, b] { (this->*b.handler)(b.item); });
     }
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
-    connect(glPageControl1, &QTabWidget::currentChanged, this,
+    connect(glPageControl1, &TglPageControl::currentChanged, this,
             [this] { glPageControl1Change(glPageControl1); });
     TabSheet5->OnShow = [this](TTabSheet* sheet) { TabSheet5Show(sheet); };
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -329,7 +320,7 @@ void TMainForm::FormCreate(QObject*) {
     }
     for (int j = 0; j < 4; ++j) {
         Pages[static_cast<std::size_t>(j)] =
-            findChild<QTabWidget*>(QStringLiteral("glPageControl%1").arg(j + 2));
+            findChild<TglPageControl*>(QStringLiteral("glPageControl%1").arg(j + 2));
         if (!Pages[static_cast<std::size_t>(j)])
             missing();
     }
@@ -355,15 +346,12 @@ void TMainForm::FormResize(QObject*) {
     ForMessage->resize(width, ForMessage->height());
     glProgress1->resize(width, glProgress1->height());
 
-    // Every archive sheet has the size of the outer page on view less the inner page
-    // control's tabs and frame, which a grid on view tells.
-    const QSize sheet = glPageControl1->currentWidget()->size();
-    for (TStringGrid* grid : Grids)
-        if (grid && grid->isVisible())
-            InnerMargin = sheet - grid->size();
-    for (TStringGrid* grid : Grids)
-        if (grid) {
-            grid->SetHiddenSize(sheet - InnerMargin);
+    // Qt lays out only the pages on view; a hidden grid learns the size that it will have.
+    const QSize outerPage = glPageControl1->PageSize(glPageControl1->size());
+    for (int i = 0; i < ListCount; ++i)
+        if (TStringGrid* grid = Grids[static_cast<std::size_t>(i)]) {
+            if (const TglPageControl* inner = Pages[static_cast<std::size_t>(i / ChannelCount)])
+                grid->SetHiddenSize(inner->PageSize(outerPage));
             FitColumns(grid);
         }
 }

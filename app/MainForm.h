@@ -3,6 +3,7 @@
 // handlers know them; the handlers live in files by purpose (composition, message box,
 // commands, archive views, settings page).
 
+#include "PageControl.h"
 #include "ProgressBar.h"
 #include "StringGrid.h"
 #include "TabSheet.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -75,11 +75,11 @@ public:
     QAction* N11;
     QAction* N13;
 
-    QTabWidget* glPageControl1;
-    QTabWidget* glPageControl2;
-    QTabWidget* glPageControl3;
-    QTabWidget* glPageControl4;
-    QTabWidget* glPageControl5;
+    TglPageControl* glPageControl1;
+    TglPageControl* glPageControl2;
+    TglPageControl* glPageControl3;
+    TglPageControl* glPageControl4;
+    TglPageControl* glPageControl5;
     TTabSheet* TabSheet1;
     TTabSheet* TabSheet2;
     TTabSheet* TabSheet3;
@@ -170,7 +170,7 @@ public:
 
     std::array<TStringGrid*, ListCount> Grids{};
     std::array<TTabSheet*, ListCount> Sheets{};
-    std::array<QTabWidget*, 4> Pages{};
+    std::array<TglPageControl*, 4> Pages{};
     std::unique_ptr<TQV> Store;
     TDateTime StartTime = 0;
     TPortSettings* PortSettings = nullptr;
@@ -230,8 +230,6 @@ protected:
 private:
     QString ConfigPath;
     SerialLineFactory LineFactory;
-    // Size of an outer page less the size of a grid on it, learnt while a grid is on view.
-    QSize InnerMargin{0, 0};
 
     void createToolBar();
     void createMenu();

@@ -2,6 +2,7 @@
 #include "ModalCloser.h"
 #include "WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -238,6 +239,63 @@ TEST_F(WindowTest, AFillThatBringsOrTakesTheScrollBarRefitsTheColumns) {
                   c.scrollBar ? wide - grid->verticalScrollBar()->width() : wide);
         expectColumnsFillTheViewport(grid);
     }
+}
+
+// Every button lies inside its control, in caption order from left to right and row by row.
+void expectEveryTabVisible(const TglPageControl* pages, const QStringList& captions) {
+    SCOPED_TRACE(pages->objectName().toStdString());
+    ASSERT_EQ(pages->count(), captions.size());
+    QRect previous;
+    for (int i = 0; i < pages->count(); ++i) {
+        SCOPED_TRACE(i);
+        const QAbstractButton* button = pages->tabButton(i);
+        EXPECT_EQ(button->text(), captions[i]);
+        EXPECT_TRUE(button->isVisible());
+        const QRect place(button->mapTo(pages, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(pages->rect().contains(place)) << place.x() << "," << place.y();
+        if (i > 0) {
+            EXPECT_TRUE(place.top() > previous.bottom() ||
+                        (place.top() == previous.top() && place.left() > previous.right()));
+        }
+        previous = place;
+    }
+}
+
+TEST_F(WindowTest, EveryTabIsVisibleInRowsThatFollowTheWidth) {
+    showWindow();
+    const QStringList outer{"Напряжения провалов", "Выходы за допуск", "Значения выходов за допуск",
+                            "Суточные значения", "Настройки"};
+    const QStringList channels{"Канал 1 - ~220 В", "Канал 2 - 220 В", "Канал 3 - 110 В",
+                               "Канал 4 - 27 В"};
+    std::vector<int> rowsBottom;
+    for (const int width : {599, 400, 250}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 476);
+        QTest::qWait(20);
+        ASSERT_EQ(form->width(), width);
+        expectEveryTabVisible(form->glPageControl1, outer);
+        expectEveryTabVisible(form->glPageControl2, channels);
+        rowsBottom.push_back(form->glPageControl1->tabButton(4)->geometry().bottom());
+        // The page below the buttons is as large as the control says, which hidden grids use.
+        EXPECT_EQ(form->TabSheet1->size(),
+                  form->glPageControl1->PageSize(form->glPageControl1->size()));
+    }
+    EXPECT_LT(rowsBottom[0], rowsBottom[2]) << "narrower, more rows";
+}
+
+TEST_F(WindowTest, AClickOnATabButtonShowsItsPageAndRunsTheChange) {
+    showWindow();
+    form->Store->Settings.ArchivePeriod = 42;
+    QTest::mouseClick(form->glPageControl1->tabButton(4), Qt::LeftButton);
+    EXPECT_EQ(form->glPageControl1->currentIndex(), 4);
+    EXPECT_TRUE(form->TabSheet5->isVisible());
+    EXPECT_EQ(form->Label5->text(), "42");
+    QTest::mouseClick(form->glPageControl1->tabButton(3), Qt::LeftButton);
+    QTest::mouseClick(form->glPageControl5->tabButton(2), Qt::LeftButton);
+    EXPECT_EQ(form->glPageControl5->currentWidget(), form->TabSheet20);
+    EXPECT_EQ(form->StringGrid15->Cells(0, 0), "Дата");
+    EXPECT_TRUE(form->glPageControl5->tabButton(2)->isChecked());
+    EXPECT_FALSE(form->glPageControl5->tabButton(0)->isChecked());
 }
 
 } // namespace
