@@ -9,6 +9,7 @@
 #include "data/CellText.h"
 #include "serial/ExecuteNotifyEvent.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QMessageBox>
@@ -51,9 +52,11 @@ TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget*
     : QMainWindow(parent), ConfigPath(std::move(configPath)), LineFactory(std::move(lineFactory)) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("RO Zidave"));
-    // Every control was laid out for an 8-point font at 96 dots per inch: 11 pixels high.
-    QFont windowFont = font();
+    // Every control was laid out for an 8-point font at 96 dots per inch: 11 pixels high. The
+    // application takes it, so that the port dialog and every box use it too.
+    QFont windowFont = QApplication::font();
     windowFont.setPixelSize(11);
+    QApplication::setFont(windowFont);
     setFont(windowFont);
     createMenu();
     createToolBar();
@@ -124,8 +127,8 @@ void TMainForm::createToolBar() {
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont bold = Label1->font();
     bold.setBold(true);
-    // 16 pixels as designed clips the colon in the fonts of a Linux desktop.
-    bold.setPixelSize(14);
+    // 16 pixels as designed clip the colon in the wider fonts of a Linux desktop.
+    bold.setPixelSize(15);
     Label1->setFont(bold);
     Label1->setFixedSize(59, 22);
     ToolBar1->addWidget(Label1);

@@ -65,6 +65,16 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
     return place(new QLabel(text, parent), name, left, top, width, 13);
 }
 
+// The six captions were laid out for a narrower font than those of a Linux desktop; in this
+// size each fits its place without touching its box.
+constexpr int CaptionPixelSize = 9;
+
+void useCaptionFont(QLabel* label) {
+    QFont caption = label->font();
+    caption.setPixelSize(CaptionPixelSize);
+    label->setFont(caption);
+}
+
 QComboBox* pickList(QWidget* parent, const char* name, const QStringList& items, int left,
                     int top) {
     auto* box = place(new QComboBox(parent), name, left, top, 81, 21);
@@ -112,6 +122,8 @@ TPortSettings::TPortSettings(QWidget* parent) : QDialog(parent) {
                   QStringLiteral("Вкл DTR"), QStringLiteral("Выкл DTR")},
                  192, 80);
     Label6 = label(this, "Label6", QStringLiteral("Задержка (мс):"), 104, 115, 77);
+    for (QLabel* caption : {Label1, Label2, Label3, Label4, Label5, Label6})
+        useCaptionFont(caption);
     CSpinEdit1 = place(new BoundedSpinBox(this), "CSpinEdit1", 192, 112, 81, 22);
     CSpinEdit1->setRange(50, 65535);
     CSpinEdit1->setValue(500);
