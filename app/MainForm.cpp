@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Icons.h"
 #include "MessageList.h"
+#include "WindowStyle.h"
 #include "config/ConfigFile.h"
 #include "config/PortSettings.h"
 #include "data/CellText.h"
@@ -14,9 +15,13 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
+
+const QSize OuterSize(599, 476);
 
 constexpr std::array<TTabSheet * TMainForm::*, 21> sheetMembers{
     &TMainForm::TabSheet1,  &TMainForm::TabSheet2,  &TMainForm::TabSheet3,  &TMainForm::TabSheet4,
@@ -49,7 +54,9 @@ void fill(QWidget* parent, QWidget* child) {
 } // namespace
 
 TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget* parent)
-    : QMainWindow(parent), ConfigPath(std::move(configPath)), LineFactory(std::move(lineFactory)) {
+    : QMainWindow(parent), Style(new TWindowStyle), ConfigPath(std::move(configPath)),
+      LineFactory(std::move(lineFactory)) {
+    Style->setParent(this);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("RO Zidave"));
     // Every control was laid out for an 8-point font at 96 dots per inch: 11 pixels high. The
@@ -70,7 +77,7 @@ TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget*
     PanelForMessage->installEventFilter(this);
     for (int kind = 0; kind < 5; ++kind)
         (this->*sheetMembers[static_cast<std::size_t>(kind)])->installEventFilter(this);
-    resize(599, 476);
+    resize(OuterSize);
     move(264, 130);
     FormCreate(this);
     PortSettings = new TPortSettings(this);
@@ -83,9 +90,12 @@ TMainForm::~TMainForm() {
 void TMainForm::createToolBar() {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setStyle(Style);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setFixedHeight(29);
+    // The buttons, 22 high, in the middle of the bar's height.
+    ToolBar1->setContentsMargins(0, 3, 0, 4);
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(ToolBar1);
@@ -211,6 +221,7 @@ void TMainForm::createMessageStrip() {
 
     ForMessage = new QComboBox(PanelForMessage);
     ForMessage->setObjectName(QStringLiteral("ForMessage"));
+    ForMessage->setStyle(Style);
     ForMessage->setEditable(false);
     ForMessage->setIconSize(QSize(16, 16));
     ForMessage->setMaxVisibleItems(8);
@@ -368,6 +379,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize)
         FormResize(this);
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (OuterSizeSet || event->spontaneous() || !windowHandle())
+        return;
+    OuterSizeSet = true;
+    const QMargins frame = windowHandle()->frameMargins();
+    resize(OuterSize.width() - frame.left() - frame.right(),
+           OuterSize.height() - frame.top() - frame.bottom());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -28,6 +28,7 @@
 #include <memory>
 
 class TPortSettings;
+class TWindowStyle;
 
 class TMainForm : public QMainWindow {
 public:
@@ -222,12 +223,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The designed size is the outer one; once shown, the platform tells the frame.
+    void showEvent(QShowEvent* event) override;
     // The strip and the outer pages get their sizes from the layout, on first show only after
     // the window's own resize: FormResize runs again then.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Before every control, so that it outlives them all.
+    TWindowStyle* Style;
+    bool OuterSizeSet = false;
     QString ConfigPath;
     SerialLineFactory LineFactory;
 

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -296,6 +297,40 @@ TEST_F(WindowTest, AClickOnATabButtonShowsItsPageAndRunsTheChange) {
     EXPECT_EQ(form->StringGrid15->Cells(0, 0), "Дата");
     EXPECT_TRUE(form->glPageControl5->tabButton(2)->isChecked());
     EXPECT_FALSE(form->glPageControl5->tabButton(0)->isChecked());
+}
+
+TEST_F(WindowTest, TheOpenedMessageListShowsEightLinesAndScrollsForMore) {
+    for (int i = 2; i <= 15; ++i)
+        form->AddMessage(QStringLiteral("line %1").arg(i), i % 2 == 0);
+    showWindow();
+    form->ForMessage->showPopup();
+    QAbstractItemView* list = form->ForMessage->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    QTest::qWait(20);
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+    EXPECT_EQ(rowHeight, 16);
+    EXPECT_EQ(list->viewport()->height(), 8 * rowHeight);
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    form->ForMessage->hidePopup();
+}
+
+TEST_F(WindowTest, ToolbarItemsAndTheWindowHaveTheirDesignedPlaces) {
+    showWindow();
+    const std::vector<std::pair<QWidget*, int>> items{
+        {form->ToolButton1, 0},    {form->ToolButton2, 23},   {form->ToolButton3, 46},
+        {form->ToolButton10, 69},  {form->ToolButton4, 77},   {form->ToolButton5, 100},
+        {form->ToolButton11, 123}, {form->ToolButton6, 131},  {form->ToolButton7, 154},
+        {form->ToolButton12, 177}, {form->ToolButton8, 185},  {form->ToolButton13, 208},
+        {form->ToolButton9, 216},  {form->ToolButton14, 239}, {form->Label1, 247},
+        {form->CSpinEdit1, 306}};
+    for (const auto& [item, left] : items) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_EQ(item->mapTo(form->ToolBar1, QPoint(0, 0)).x(), left);
+    }
+    EXPECT_EQ(form->ToolBar1->height(), 29);
+    // The designed size is the outer one, frame included, where the platform has a frame.
+    EXPECT_EQ(form->frameGeometry().size(), QSize(599, 476));
+    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(264, 130));
 }
 
 } // namespace
