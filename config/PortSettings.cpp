@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -152,7 +153,13 @@ TPortSettings::TPortSettings(QWidget* parent) : QDialog(parent) {
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             &TPortSettings::showDeviceOfChosenPort);
-    connect(ComboBox6, &QComboBox::editTextChanged, this, &TPortSettings::showDeviceStatus);
+    // Each keystroke would check a path on its way, /dev/ttyS1 before /dev/ttyS10.
+    TypingPause = new QTimer(this);
+    TypingPause->setSingleShot(true);
+    TypingPause->setInterval(TypingPauseMs);
+    connect(TypingPause, &QTimer::timeout, this,
+            [this] { showDeviceStatus(ComboBox6->currentText()); });
+    connect(ComboBox6, &QComboBox::editTextChanged, TypingPause, qOverload<>(&QTimer::start));
 }
 
 void TPortSettings::FillFrom(const TComDriver& driver) {
@@ -167,7 +174,10 @@ void TPortSettings::FillFrom(const TComDriver& driver) {
         ComboBox6->addItems(devices::presentSerialDevices());
     }
 
-    selectOrNone(ComboBox1, Shown.portNumber);
+    {
+        const QSignalBlocker once(ComboBox1); // the device row is checked once, below
+        selectOrNone(ComboBox1, Shown.portNumber);
+    }
     selectOrNone(ComboBox2, Shown.baudIndex);
     selectOrNone(ComboBox3, Shown.stopBits);
     selectOrNone(ComboBox4, Shown.parity);
@@ -220,6 +230,7 @@ void TPortSettings::showDeviceOfChosenPort() {
         const QSignalBlocker quiet(ComboBox6);
         ComboBox6->setCurrentText(resolved->second);
     }
+    TypingPause->stop();
     showDeviceStatus(resolved->second);
 }
 
