@@ -2,13 +2,13 @@
 #include "serial/SerialDevices.h"
 #include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -73,9 +73,9 @@ TEST(SerialDevices, ASerialDeviceIsInUseWhileAnotherProcessHoldsItOrALiveLockNam
     EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::Ready);
     {
         testsupport::ChildProcess holder("/bin/sh", {"-c", "exec sleep 30 <\"$0\"", node});
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(spinUntil(
             [&] { return devices::checkDevice(node, system.places).state == DeviceState::InUse; },
-            5000));
+            std::chrono::seconds(5)));
     }
     EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::Ready);
 
