@@ -35,7 +35,8 @@ protected:
         return true;
     }
     void waitIdle(int timeoutMs = 10000) {
-        QTRY_VERIFY_WITH_TIMEOUT(!form->Busy(), timeoutMs);
+        // QtTest's QTRY macros only return when they fail: they would pass a gtest.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Busy(); }, timeoutMs));
         QTest::qWait(10);
     }
     void putRecord() { form->Store->Archive.Events[0] = {{encodeDate(QDate(2000, 1, 2)), 3, 10}}; }
@@ -272,7 +273,7 @@ TEST_F(CommandTest, EscapeOrAClickOnTheProgressBarCancelsTheRead) {
         options.fault = sim::Fault::Silent;
         auto device = wireDevice(*form, options, 20000);
         form->ToolButton6->click();
-        QTRY_VERIFY(form->Store->Com->Handle);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return bool(form->Store->Com->Handle); }));
         QElapsedTimer elapsed;
         elapsed.start();
         if (std::string(how) == "escape")
@@ -337,7 +338,8 @@ TEST_F(CommandTest, ACompletionThatThrowsIsShownAndTheReadEnds) {
         ModalCloser closer;
         c.start();
         c.breakIt();
-        QTRY_VERIFY_WITH_TIMEOUT(!closer.boxes.isEmpty() && !form->Busy(), 10000);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !closer.boxes.isEmpty() && !form->Busy(); }, 10000));
         QTest::qWait(50);
         clockFails = false;
         EXPECT_EQ(closer.boxes.size(), 1);
