@@ -28,7 +28,12 @@ private:
 
 void TMainForm::FitColumns(TStringGrid* Grid) {
     const int cols = Grid->ColCount();
-    Grid->SetDefaultColWidth((Grid->ClientWidth() - TStringGrid::GridLineWidth * cols) / cols);
+    const int client = Grid->ClientWidth();
+    const int width = (client - TStringGrid::GridLineWidth * cols) / cols;
+    Grid->SetDefaultColWidth(width);
+    // Each column is its width and one grid line; the last one also takes what the division
+    // left, so that the columns fill the client area to the pixel.
+    Grid->SetLastColExtra(client - cols * (Grid->DefaultColWidth() + TStringGrid::GridLineWidth));
 }
 
 void TMainForm::ArchiveSheetShow(QObject* Sender) {

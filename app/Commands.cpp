@@ -6,6 +6,7 @@
 #include "config/PortSettings.h"
 #include "data/CellText.h"
 #include "data/DateTime.h"
+#include "data/ScopeExit.h"
 
 #include <QMessageBox>
 #include <cmath>
@@ -119,12 +120,19 @@ void TMainForm::Timer1Timer(QObject*) {
 
 void TMainForm::ReceiveDone(TComDriver*) {
     Timer1->stop();
+    // Back to idle however the rest ends.
+    ScopeExit idle([this] { UpdateControls(); });
     const double duration = toTDateTime(Clock()) - StartTime;
     switch (Store->ErrorCode) {
     case TComDriver::ResultOk: {
-        // Whole seconds of the part beyond whole days.
-        const double seconds = std::floor(std::max(std::fmod(duration, 1.0), 0.0) * 86400.0);
-        AddMessage(successText + cell::timeText(seconds / 86400.0, Locale), false);
+        // Whole seconds of the part beyond whole days, from the difference rounded to the
+        // millisecond: two day fractions apart by 65 s may differ by a hair less.
+        constexpr long long msPerDay = 86'400'000;
+        const long long ms = std::max(std::llround(duration * double(msPerDay)) % msPerDay, 0LL);
+        const long long wholeSeconds = ms / 1000;
+        AddMessage(successText +
+                       cell::timeText(double(wholeSeconds * 1000) / double(msPerDay), Locale),
+                   false);
         break;
     }
     case TComDriver::ResultPortError:
@@ -141,7 +149,6 @@ void TMainForm::ReceiveDone(TComDriver*) {
         break;
     }
     RefreshPage();
-    UpdateControls();
 }
 
 void TMainForm::glPageControl1Change(QObject*) {

@@ -1,18 +1,27 @@
 // Composition of the main window, its creation, resizing, closing and destruction.
 #include "MainForm.h"
 
+#include "Application.h"
 #include "Icons.h"
 #include "MessageList.h"
+#include "WindowStyle.h"
 #include "config/ConfigFile.h"
 #include "config/PortSettings.h"
 #include "data/CellText.h"
+#include "serial/ExecuteNotifyEvent.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
+
+const QSize OuterSize(599, 476);
 
 constexpr std::array<TTabSheet * TMainForm::*, 21> sheetMembers{
     &TMainForm::TabSheet1,  &TMainForm::TabSheet2,  &TMainForm::TabSheet3,  &TMainForm::TabSheet4,
@@ -29,18 +38,9 @@ constexpr std::array<TStringGrid * TMainForm::*, 16> gridMembers{
     &TMainForm::StringGrid13, &TMainForm::StringGrid14, &TMainForm::StringGrid15,
     &TMainForm::StringGrid16};
 
-const QString tabBarStyle = QStringLiteral(
-    "QTabBar::tab { border: 1px solid palette(mid); border-radius: 3px; padding: 3px 8px;"
-    " margin: 2px 1px; background: palette(button); }"
-    "QTabBar::tab:selected { background: palette(midlight); border-color: palette(dark); }");
-
-QTabWidget* pageControl(const QString& name) {
-    auto* pages = new QTabWidget;
+TglPageControl* pageControl(const QString& name) {
+    auto* pages = new TglPageControl;
     pages->setObjectName(name);
-    pages->setDocumentMode(true);
-    pages->tabBar()->setStyleSheet(tabBarStyle);
-    pages->tabBar()->setFocusPolicy(Qt::NoFocus);
-    pages->tabBar()->setExpanding(false);
     pages->setFocusPolicy(Qt::NoFocus);
     return pages;
 }
@@ -54,12 +54,16 @@ void fill(QWidget* parent, QWidget* child) {
 } // namespace
 
 TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget* parent)
-    : QMainWindow(parent), ConfigPath(std::move(configPath)), LineFactory(std::move(lineFactory)) {
+    : QMainWindow(parent), Style(new TWindowStyle), ConfigPath(std::move(configPath)),
+      LineFactory(std::move(lineFactory)) {
+    Style->setParent(this);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("RO Zidave"));
-    // Every control was laid out for an 8-point font at 96 dots per inch: 11 pixels high.
-    QFont windowFont = font();
+    // Every control was laid out for an 8-point font at 96 dots per inch: 11 pixels high. The
+    // application takes it, so that the port dialog and every box use it too.
+    QFont windowFont = QApplication::font();
     windowFont.setPixelSize(11);
+    QApplication::setFont(windowFont);
     setFont(windowFont);
     createMenu();
     createToolBar();
@@ -70,7 +74,10 @@ TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget*
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
     bindCommands();
-    resize(599, 476);
+    PanelForMessage->installEventFilter(this);
+    for (int kind = 0; kind < 5; ++kind)
+        (this->*sheetMembers[static_cast<std::size_t>(kind)])->installEventFilter(this);
+    resize(OuterSize);
     move(264, 130);
     FormCreate(this);
     PortSettings = new TPortSettings(this);
@@ -83,9 +90,12 @@ TMainForm::~TMainForm() {
 void TMainForm::createToolBar() {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setStyle(Style);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setFixedHeight(29);
+    // The buttons, 22 high, in the middle of the bar's height.
+    ToolBar1->setContentsMargins(0, 3, 0, 4);
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(ToolBar1);
@@ -127,8 +137,8 @@ void TMainForm::createToolBar() {
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont bold = Label1->font();
     bold.setBold(true);
-    // 16 pixels as designed clips the colon in the fonts of a Linux desktop.
-    bold.setPixelSize(14);
+    // 16 pixels as designed clip the colon in the wider fonts of a Linux desktop.
+    bold.setPixelSize(15);
     Label1->setFont(bold);
     Label1->setFixedSize(59, 22);
     ToolBar1->addWidget(Label1);
@@ -176,8 +186,8 @@ void TMainForm::createMenu() {
 
 void TMainForm::createPages() {
     glPageControl1 = pageControl(QStringLiteral("glPageControl1"));
-    std::array<QTabWidget**, 4> inner{&glPageControl2, &glPageControl3, &glPageControl4,
-                                      &glPageControl5};
+    std::array<TglPageControl**, 4> inner{&glPageControl2, &glPageControl3, &glPageControl4,
+                                          &glPageControl5};
     const auto sheetAt = [this](int index) {
         return this->*sheetMembers[static_cast<std::size_t>(index)];
     };
@@ -189,7 +199,7 @@ void TMainForm::createPages() {
     for (int kind = 0; kind < 5; ++kind)
         glPageControl1->addTab(sheetAt(kind), cell::kindCaption(kind));
     for (int kind = 0; kind < 4; ++kind) {
-        QTabWidget* pages = pageControl(QStringLiteral("glPageControl%1").arg(kind + 2));
+        TglPageControl* pages = pageControl(QStringLiteral("glPageControl%1").arg(kind + 2));
         *inner[static_cast<std::size_t>(kind)] = pages;
         fill(sheetAt(kind), pages);
         for (int channel = 0; channel < ChannelCount; ++channel) {
@@ -212,6 +222,7 @@ void TMainForm::createMessageStrip() {
 
     ForMessage = new QComboBox(PanelForMessage);
     ForMessage->setObjectName(QStringLiteral("ForMessage"));
+    ForMessage->setStyle(Style);
     ForMessage->setEditable(false);
     ForMessage->setIconSize(QSize(16, 16));
     ForMessage->setMaxVisibleItems(8);
@@ -241,7 +252,8 @@ QFileDialog* TMainForm::openDialog() {
     if (!OpenDialog1) {
         OpenDialog1 = fileDialog(QStringLiteral("OpenDialog1"));
         OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+        // A typed name that does not exist goes to the load, which reports it in the message box.
+        OpenDialog1->setFileMode(QFileDialog::AnyFile);
     }
     return OpenDialog1;
 }
@@ -290,7 +302,7 @@ void TMainForm::bindCommands() {
     }
     connect(N14, &QAction::triggered, this, [this] { N14Click(N14); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
-    connect(glPageControl1, &QTabWidget::currentChanged, this,
+    connect(glPageControl1, &TglPageControl::currentChanged, this,
             [this] { glPageControl1Change(glPageControl1); });
     TabSheet5->OnShow = [this](TTabSheet* sheet) { TabSheet5Show(sheet); };
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -299,9 +311,19 @@ void TMainForm::bindCommands() {
 }
 
 void TMainForm::FormCreate(QObject*) {
+    ConfigRead = false;
     Store = std::make_unique<TQV>(LineFactory);
     Store->OnDone = [this](TComDriver* sender) { ReceiveDone(sender); };
     Store->OnBlockDecoded = [this](uint8_t kind) { showBlockBox(kind); };
+    // A completion that throws is shown like a handler that throws; a read that it ended never
+    // reaches ReceiveDone, so the window goes back to idle here.
+    Store->Com->Notifier->OnClosureFailure = [this](const QString& message) {
+        TApplication::showException(message);
+        if (!Busy()) {
+            Timer1->stop();
+            UpdateControls();
+        }
+    };
 
     const auto missing = [this] {
         ControlMissing = true;
@@ -322,10 +344,11 @@ void TMainForm::FormCreate(QObject*) {
         sheet->OnShow = [this](TTabSheet* shown) { ArchiveSheetShow(shown); };
         grid->Tag = i;
         grid->SetDefaultRowHeight(18);
+        grid->OnClientWidthChange = [this](TStringGrid* changed) { FitColumns(changed); };
     }
     for (int j = 0; j < 4; ++j) {
         Pages[static_cast<std::size_t>(j)] =
-            findChild<QTabWidget*>(QStringLiteral("glPageControl%1").arg(j + 2));
+            findChild<TglPageControl*>(QStringLiteral("glPageControl%1").arg(j + 2));
         if (!Pages[static_cast<std::size_t>(j)])
             missing();
     }
@@ -336,9 +359,13 @@ void TMainForm::FormCreate(QObject*) {
     glProgress1->setGeometry(0, 0, glProgress1->width(), PanelForMessage->contentsRect().height());
     QString reason;
     if (config::load(ConfigPath, *Store->Com, reason) == config::LoadOutcome::Unreadable) {
-        QMessageBox::critical(this, windowTitle(), reason);
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("%1: %2\nФайл не прочитан, и при выходе он не будет "
+                                             "перезаписан.")
+                                  .arg(QDir::toNativeSeparators(ConfigPath), reason));
         return;
     }
+    ConfigRead = true;
     AddMessage(QStringLiteral("Программа загружена."), false);
 }
 
@@ -347,15 +374,12 @@ void TMainForm::FormResize(QObject*) {
     ForMessage->resize(width, ForMessage->height());
     glProgress1->resize(width, glProgress1->height());
 
-    // Every archive sheet has the size of the outer page on view less the inner page
-    // control's tabs and frame, which a grid on view tells.
-    const QSize sheet = glPageControl1->currentWidget()->size();
-    for (TStringGrid* grid : Grids)
-        if (grid && grid->isVisible())
-            InnerMargin = sheet - grid->size();
-    for (TStringGrid* grid : Grids)
-        if (grid) {
-            grid->SetHiddenSize(sheet - InnerMargin);
+    // Qt lays out only the pages on view; a hidden grid learns the size that it will have.
+    const QSize outerPage = glPageControl1->PageSize(glPageControl1->size());
+    for (int i = 0; i < ListCount; ++i)
+        if (TStringGrid* grid = Grids[static_cast<std::size_t>(i)]) {
+            if (const TglPageControl* inner = Pages[static_cast<std::size_t>(i / ChannelCount)])
+                grid->SetHiddenSize(inner->PageSize(outerPage));
             FitColumns(grid);
         }
 }
@@ -363,6 +387,22 @@ void TMainForm::FormResize(QObject*) {
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        FormResize(this);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (OuterSizeSet || event->spontaneous() || !windowHandle())
+        return;
+    OuterSizeSet = true;
+    const QMargins frame = windowHandle()->frameMargins();
+    resize(OuterSize.width() - frame.left() - frame.right(),
+           OuterSize.height() - frame.top() - frame.bottom());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -377,7 +417,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FormDestroy(QObject*) {
     Timer1->stop();
     QString reason;
-    if (!config::save(ConfigPath, *Store->Com, reason))
+    if (ConfigRead && !config::save(ConfigPath, *Store->Com, reason))
         QMessageBox::critical(this, windowTitle(), reason);
     Store.reset();
 }

@@ -3,6 +3,7 @@
 // handlers know them; the handlers live in files by purpose (composition, message box,
 // commands, archive views, settings page).
 
+#include "PageControl.h"
 #include "ProgressBar.h"
 #include "StringGrid.h"
 #include "TabSheet.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -29,6 +29,7 @@
 
 class TChartWindow;
 class TPortSettings;
+class TWindowStyle;
 
 class TMainForm : public QMainWindow {
 public:
@@ -77,11 +78,11 @@ public:
     QAction* N14;
     QAction* N13;
 
-    QTabWidget* glPageControl1;
-    QTabWidget* glPageControl2;
-    QTabWidget* glPageControl3;
-    QTabWidget* glPageControl4;
-    QTabWidget* glPageControl5;
+    TglPageControl* glPageControl1;
+    TglPageControl* glPageControl2;
+    TglPageControl* glPageControl3;
+    TglPageControl* glPageControl4;
+    TglPageControl* glPageControl5;
     TTabSheet* TabSheet1;
     TTabSheet* TabSheet2;
     TTabSheet* TabSheet3;
@@ -167,13 +168,15 @@ public:
     QComboBox* ForMessage;
     TglProgress* glProgress1;
     QTimer* Timer1;
-    // Made on first use.
+    // Made on first use, by openDialog() and saveDialog().
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* openDialog();
+    QFileDialog* saveDialog();
 
     std::array<TStringGrid*, ListCount> Grids{};
     std::array<TTabSheet*, ListCount> Sheets{};
-    std::array<QTabWidget*, 4> Pages{};
+    std::array<TglPageControl*, 4> Pages{};
     std::unique_ptr<TQV> Store;
     TDateTime StartTime = 0;
     TPortSettings* PortSettings = nullptr;
@@ -182,6 +185,9 @@ public:
     // Set by FormCreate when a sheet, grid or page control is missing; the window then closes
     // and the program ends without showing it.
     bool ControlMissing = false;
+    // Set once Config.ini was read or found missing at start-up. Only then is it written at exit:
+    // a file that could not be read keeps the operator's settings.
+    bool ConfigRead = false;
 
     // Seams for tests; the defaults are the system's clock, regional formats and dialogs.
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
@@ -225,13 +231,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The designed size is the outer one; once shown, the platform tells the frame.
+    void showEvent(QShowEvent* event) override;
+    // The strip and the outer pages get their sizes from the layout, on first show only after
+    // the window's own resize: FormResize runs again then.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Before every control, so that it outlives them all.
+    TWindowStyle* Style;
+    bool OuterSizeSet = false;
     QString ConfigPath;
     SerialLineFactory LineFactory;
-    // Size of an outer page less the size of a grid on it, learnt while a grid is on view.
-    QSize InnerMargin{0, 0};
 
     void createToolBar();
     void createMenu();
@@ -239,8 +251,6 @@ private:
     void createSettingsPage(QWidget* sheet);
     void createMessageStrip();
     void createDialogs();
-    QFileDialog* openDialog();
-    QFileDialog* saveDialog();
     QFileDialog* fileDialog(const QString& name);
     QString chooseFile(QFileDialog* dialog);
     void bindCommands();

@@ -6,6 +6,17 @@
 
 namespace {
 
+// The page was laid out for a narrower font than those of a Linux desktop. The line above the
+// boxes and the value labels take this size, so that their widest texts ("Период архивации:",
+// a grouped "65 535,00") fit places that cannot grow without moving their neighbours.
+constexpr int CompactPixelSize = 9;
+
+void useCompactFont(QLabel* label) {
+    QFont compact = label->font();
+    compact.setPixelSize(CompactPixelSize);
+    label->setFont(compact);
+}
+
 QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect geometry,
               Qt::Alignment alignment) {
     auto* l = new QLabel(text, parent);
@@ -29,6 +40,8 @@ void TMainForm::createSettingsPage(QWidget* sheet) {
     Label4 = label(sheet, "Label4", cell::archivePeriodCaption(), {160, 8, 97, 13}, Qt::AlignLeft);
     Label5 = label(sheet, "Label5", "1", {264, 8, 18, 13}, Qt::AlignHCenter);
     Label6 = label(sheet, "Label6", cell::secondsUnit(), {288, 8, 21, 13}, Qt::AlignLeft);
+    for (QLabel* l : {Label2, Label3, Label4, Label5, Label6})
+        useCompactFont(l);
 
     std::array<QGroupBox**, ChannelCount> boxes{&GroupBox1, &GroupBox2, &GroupBox3, &GroupBox4};
     // Caption and value label of each line, channel by channel.
@@ -49,13 +62,20 @@ void TMainForm::createSettingsPage(QWidget* sheet) {
         for (int line = 0; line < 4; ++line) {
             const int top = 16 + 16 * line;
             const int first = 7 + 8 * channel + 2 * line;
-            // The zero level caption is shorter and starts further right.
-            const QRect captionPlace = line == 3 ? QRect(16, top, 89, 13) : QRect(8, top, 97, 13);
+            // Right-aligned captions end at 105; the zero level caption is shorter and starts
+            // further right, the setpoint captions start a little further left than designed,
+            // where their texts need it.
+            constexpr std::array<int, 4> captionLeft{7, 4, 8, 16};
+            const QRect captionPlace(captionLeft[static_cast<std::size_t>(line)], top,
+                                     105 - captionLeft[static_cast<std::size_t>(line)], 13);
             const auto l = static_cast<std::size_t>(line);
             *lines[c][2 * l] = label(box, QStringLiteral("Label%1").arg(first), captions[line],
                                      captionPlace, Qt::AlignRight);
-            *lines[c][2 * l + 1] = label(box, QStringLiteral("Label%1").arg(first + 1),
-                                         placeholders[line], {104, top, 41, 13}, Qt::AlignHCenter);
+            // Value labels are 46 wide, not 41, for the widest coefficients.
+            QLabel* value = label(box, QStringLiteral("Label%1").arg(first + 1), placeholders[line],
+                                  {104, top, 46, 13}, Qt::AlignHCenter);
+            useCompactFont(value);
+            *lines[c][2 * l + 1] = value;
         }
     }
 }

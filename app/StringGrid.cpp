@@ -1,6 +1,7 @@
 #include "StringGrid.h"
 
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -96,6 +97,8 @@ TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableVi
     horizontalHeader()->setMinimumSectionSize(0);
     SetDefaultRowHeight(defaultRowHeight);
     SetDefaultColWidth(defaultColWidth);
+    // A reset gives every section the header's default size again.
+    connect(&model, &QAbstractItemModel::modelReset, this, &TStringGrid::applyColWidths);
 }
 
 QString TStringGrid::Cells(int col, int row) const {
@@ -122,14 +125,37 @@ void TStringGrid::SetContents(QStringList header, std::vector<QStringList> rows)
 
 void TStringGrid::SetContents(std::unique_ptr<const GridContents> contents) {
     model.setContents(std::move(contents));
-    SetDefaultColWidth(defaultColWidth);
+    // A reset gives every column the default width: the last one takes its extra again.
+    applyColWidths();
 }
 
 void TStringGrid::SetDefaultColWidth(int width) {
     defaultColWidth = std::max(width, 0);
-    horizontalHeader()->setDefaultSectionSize(defaultColWidth);
+    lastColExtra = 0;
+    applyColWidths();
+}
+
+void TStringGrid::SetLastColExtra(int pixels) {
+    lastColExtra = std::max(pixels, 0);
+    applyColWidths();
+}
+
+void TStringGrid::applyColWidths() {
+    const int column = defaultColWidth + GridLineWidth;
+    horizontalHeader()->setDefaultSectionSize(column);
     for (int col = 0; col < ColCount(); ++col)
-        horizontalHeader()->resizeSection(col, defaultColWidth);
+        horizontalHeader()->resizeSection(col,
+                                          col == ColCount() - 1 ? column + lastColExtra : column);
+}
+
+bool TStringGrid::viewportEvent(QEvent* event) {
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize && OnClientWidthChange) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            OnClientWidthChange(this);
+    }
+    return handled;
 }
 
 void TStringGrid::SetDefaultRowHeight(int height) {

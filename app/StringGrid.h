@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,8 +64,12 @@ public:
     void SetContents(QStringList header, std::vector<QStringList> rows);
     void SetContents(std::unique_ptr<const GridContents> contents);
 
+    // The width of a cell without its grid line. Qt draws the line inside the column, so a
+    // column on screen is one line wider.
     int DefaultColWidth() const { return defaultColWidth; }
     void SetDefaultColWidth(int width);
+    // Pixels that the last column has beyond the others; SetDefaultColWidth resets it to 0.
+    void SetLastColExtra(int pixels);
     int DefaultRowHeight() const { return defaultRowHeight; }
     void SetDefaultRowHeight(int height);
     static constexpr int GridLineWidth = 1;
@@ -72,10 +77,19 @@ public:
     // page on view, so a hidden grid works it out from the size that it will have when shown.
     int ClientWidth() const;
     void SetHiddenSize(QSize size) { hiddenSize = size; }
+    // Runs when the client width changes: a resize, or the vertical scroll bar coming or going
+    // after a fill.
+    std::function<void(TStringGrid* Sender)> OnClientWidthChange;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void applyColWidths();
+
     StringGridModel model;
     int defaultColWidth = 180;
     int defaultRowHeight = 24;
+    int lastColExtra = 0;
     QSize hiddenSize;
 };

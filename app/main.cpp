@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "FirstFrame.h"
 #include "MainForm.h"
+#include "QtTranslations.h"
 #include "config/ConfigLocation.h"
 
 #include <QIcon>
@@ -13,15 +14,17 @@ int main(int argc, char** argv) {
         return *commandLine.exitStatus;
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("RO Zidave"));
+    installQtTranslations(application);
     // The installed desktop entry and icon, so the desktop shows the window under them.
     QGuiApplication::setDesktopFileName(QStringLiteral("ro-zidave"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ro-zidave")));
-    TMainForm MainForm(config::configFilePath(QCoreApplication::applicationDirPath()));
-    if (MainForm.ControlMissing)
-        return 0;
-    MainForm.show();
-    if (commandLine.quitAfterFirstFrame)
-        quitAfterFirstFrame(MainForm);
-    application.exec();
-    return 0;
+    return TApplication::Run([&] {
+        TMainForm MainForm(config::configFilePath(QCoreApplication::applicationDirPath()));
+        if (MainForm.ControlMissing)
+            return;
+        MainForm.show();
+        if (commandLine.quitAfterFirstFrame)
+            quitAfterFirstFrame(MainForm);
+        application.exec();
+    });
 }

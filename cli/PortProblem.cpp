@@ -19,6 +19,8 @@ QString portOpenProblem(const QString& devicePath, const QString& openError) {
                           .arg(check.group);
     case devices::DeviceState::InUse:
         return text + QStringLiteral(" (another program is using it)");
+    case devices::DeviceState::NotSerial:
+        return text + QStringLiteral(" (it is not a serial device)");
     case devices::DeviceState::Ready:
     case devices::DeviceState::Unusable:
         break;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -65,6 +66,16 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
     return place(new QLabel(text, parent), name, left, top, width, 13);
 }
 
+// The six captions were laid out for a narrower font than those of a Linux desktop; in this
+// size each fits its place without touching its box.
+constexpr int CaptionPixelSize = 9;
+
+void useCaptionFont(QLabel* label) {
+    QFont caption = label->font();
+    caption.setPixelSize(CaptionPixelSize);
+    label->setFont(caption);
+}
+
 QComboBox* pickList(QWidget* parent, const char* name, const QStringList& items, int left,
                     int top) {
     auto* box = place(new QComboBox(parent), name, left, top, 81, 21);
@@ -112,6 +123,8 @@ TPortSettings::TPortSettings(QWidget* parent) : QDialog(parent) {
                   QStringLiteral("Вкл DTR"), QStringLiteral("Выкл DTR")},
                  192, 80);
     Label6 = label(this, "Label6", QStringLiteral("Задержка (мс):"), 104, 115, 77);
+    for (QLabel* caption : {Label1, Label2, Label3, Label4, Label5, Label6})
+        useCaptionFont(caption);
     CSpinEdit1 = place(new BoundedSpinBox(this), "CSpinEdit1", 192, 112, 81, 22);
     CSpinEdit1->setRange(50, 65535);
     CSpinEdit1->setValue(500);
@@ -140,7 +153,13 @@ TPortSettings::TPortSettings(QWidget* parent) : QDialog(parent) {
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             &TPortSettings::showDeviceOfChosenPort);
-    connect(ComboBox6, &QComboBox::editTextChanged, this, &TPortSettings::showDeviceStatus);
+    // Each keystroke would check a path on its way, /dev/ttyS1 before /dev/ttyS10.
+    TypingPause = new QTimer(this);
+    TypingPause->setSingleShot(true);
+    TypingPause->setInterval(TypingPauseMs);
+    connect(TypingPause, &QTimer::timeout, this,
+            [this] { showDeviceStatus(ComboBox6->currentText()); });
+    connect(ComboBox6, &QComboBox::editTextChanged, TypingPause, qOverload<>(&QTimer::start));
 }
 
 void TPortSettings::FillFrom(const TComDriver& driver) {
@@ -155,7 +174,10 @@ void TPortSettings::FillFrom(const TComDriver& driver) {
         ComboBox6->addItems(devices::presentSerialDevices());
     }
 
-    selectOrNone(ComboBox1, Shown.portNumber);
+    {
+        const QSignalBlocker once(ComboBox1); // the device row is checked once, below
+        selectOrNone(ComboBox1, Shown.portNumber);
+    }
     selectOrNone(ComboBox2, Shown.baudIndex);
     selectOrNone(ComboBox3, Shown.stopBits);
     selectOrNone(ComboBox4, Shown.parity);
@@ -208,6 +230,7 @@ void TPortSettings::showDeviceOfChosenPort() {
         const QSignalBlocker quiet(ComboBox6);
         ComboBox6->setCurrentText(resolved->second);
     }
+    TypingPause->stop();
     showDeviceStatus(resolved->second);
 }
 

@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 class TComDriver;
 
 class TPortSettings : public QDialog {
@@ -47,6 +48,9 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
+    // The pause in typing after which the device row is checked.
+    static constexpr int TypingPauseMs = 400;
+
 private:
     uint8_t chosenPort() const;
     void showDeviceOfChosenPort();
@@ -54,5 +58,6 @@ private:
 
     // What each port that the dialog can choose resolved to when it was filled.
     std::map<uint8_t, QString> ResolvedPaths;
+    QTimer* TypingPause;
     config::Settings Shown;
 };

@@ -1,6 +1,8 @@
 // Reading the device: one request per kind, a whole-device read as five in a row.
 #include "QV.h"
 
+#include "ScopeExit.h"
+
 namespace {
 
 constexpr int BlockBytes = TComDriver::ReplySize;
@@ -45,11 +47,14 @@ void TQV::SendRequest() {
 }
 
 void TQV::OneDone(TComDriver* Sender) {
+    // Whatever throws below, the read has ended: nothing would ever release it otherwise.
+    ScopeExit ended([this] { ReadRunning = false; });
     DecodeReply();
     FinishRead(Sender);
 }
 
 void TQV::StepDone(TComDriver* Sender) {
+    ScopeExit ended([this] { ReadRunning = false; });
     DecodeReply();
     if (OnBlockDecoded)
         OnBlockDecoded(Kind);
@@ -60,6 +65,7 @@ void TQV::StepDone(TComDriver* Sender) {
     if (ErrorCode == TComDriver::ResultOk && Kind > 0) {
         --Kind;
         SendRequest();
+        ended.dismiss();
         return;
     }
     FinishRead(Sender);

@@ -11,15 +11,23 @@
 
 namespace {
 
-void runGuarded(const TNotifyClosure& closure, TComDriver* driver) {
+void reportFailure(const TClosureFailure& onFailure, const QString& message) {
+    if (onFailure)
+        onFailure(message);
+    else
+        qWarning("Transaction completion failed: %s", qUtf8Printable(message));
+}
+
+void runGuarded(const TNotifyClosure& closure, TComDriver* driver,
+                const TClosureFailure& onFailure) {
     // A closure that fails must not end the delivery: the next transaction's Notify would wait
     // for it forever.
     try {
         closure(driver);
     } catch (const std::exception& e) {
-        qWarning("Transaction completion failed: %s", e.what());
+        reportFailure(onFailure, QString::fromUtf8(e.what()));
     } catch (...) {
-        qWarning("Transaction completion failed");
+        reportFailure(onFailure, QString());
     }
 }
 
@@ -60,7 +68,7 @@ public:
 
     // From the driver thread: waits until the last delivery is over, then posts this one.
     // False when the deliveries were dropped.
-    bool post(const TNotifyClosure& closure, TComDriver* driver) {
+    bool post(const TNotifyClosure& closure, TComDriver* driver, const TClosureFailure& onFailure) {
         {
             std::unique_lock lock(mutex);
             changed.wait(lock, [this] { return state == State::Idle || state == State::Dropped; });
@@ -68,6 +76,7 @@ public:
                 return false;
             Closure = closure;
             Driver = driver;
+            OnFailure = onFailure;
             state = State::Posted;
         }
         auto* event = new QEvent(DeliveryEvent);
@@ -93,6 +102,7 @@ private:
     void run() {
         TNotifyClosure closure;
         TComDriver* driver = nullptr;
+        TClosureFailure onFailure;
         {
             std::lock_guard lock(mutex);
             if (state != State::Posted)
@@ -100,13 +110,14 @@ private:
             state = State::Running;
             closure = std::move(Closure);
             driver = Driver;
+            onFailure = std::move(OnFailure);
         }
         // The driver thread parks right after posting; only then may the closure start the
         // next transaction.
         driver->WaitUntilParked();
         driver->CompletionBegins();
         if (closure)
-            runGuarded(closure, driver);
+            runGuarded(closure, driver, onFailure);
         std::lock_guard lock(mutex);
         if (state == State::Running)
             state = State::Idle;
@@ -118,6 +129,7 @@ private:
     State state = State::Idle;
     TNotifyClosure Closure;
     TComDriver* Driver = nullptr;
+    TClosureFailure OnFailure;
 };
 
 TExecuteNotifyEvent::TExecuteNotifyEvent(TComDriver* driver)
@@ -141,7 +153,7 @@ void TExecuteNotifyEvent::Stop() {
 
 bool TExecuteNotifyEvent::Notify(bool synchronized, TNotifyClosure callback) {
     if (synchronized)
-        return Home->post(callback, Driver);
+        return Home->post(callback, Driver, OnClosureFailure);
     Park.waitUntilParked();
     if (Ending)
         return false;
@@ -168,7 +180,7 @@ void TExecuteNotifyEvent::Execute() {
             break;
         Driver->CompletionBegins();
         if (Callback)
-            runGuarded(Callback, Driver);
+            runGuarded(Callback, Driver, OnClosureFailure);
         Park.park();
     }
 }

@@ -6,11 +6,17 @@
 #include "ComDriver.h"
 #include "ThreadPark.h"
 
+#include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
 class HomeDelivery;
+
+// Gets the message of an exception that escaped a completion closure (empty for a thrown
+// object that is not an exception).
+using TClosureFailure = std::function<void(const QString& message)>;
 
 class TExecuteNotifyEvent {
 public:
@@ -24,6 +30,9 @@ public:
     TNotifyClosure Callback;
     TComDriver* Driver;
     bool Synchronized = false;
+    // Runs on the thread that ran the failed closure; without it the message is logged. Set it
+    // while the driver is idle.
+    TClosureFailure OnClosureFailure;
 
     // From the driver thread: waits until the last delivery is over, hands over one closure (it
     // may be empty) and returns, not waiting for the delivery; false when the notifier is

@@ -2,14 +2,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSerialPort>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace devices {
@@ -25,9 +27,69 @@ QString groupName(gid_t gid) {
     return QString::number(gid);
 }
 
+// Unix 98 pseudo-terminal slaves, /dev/pts/N.
+bool isPseudoTerminal(dev_t device) {
+    return major(device) >= 136 && major(device) <= 143;
+}
+
+enum class Kind { Serial, NotSerial, NoHardware };
+
+// A character device's class from sysfs: a terminal, something else, or an 8250 port whose
+// UART is not there (type 0), which every PC lists as ttyS0 to ttyS31. A device that sysfs does
+// not know is taken as a terminal.
+Kind kindOf(dev_t device, const SystemPlaces& places) {
+    const QFileInfo entry(
+        QStringLiteral("%1/%2:%3").arg(places.charDevices).arg(major(device)).arg(minor(device)));
+    if (!entry.exists())
+        return Kind::Serial;
+    const QString target = entry.canonicalFilePath();
+    if (!target.contains(QStringLiteral("/tty/")))
+        return Kind::NotSerial;
+    QFile type(target + QStringLiteral("/type"));
+    if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() == "0")
+        return Kind::NoHardware;
+    return Kind::Serial;
+}
+
+bool isOtherLiveProcess(qint64 pid) {
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// A lock file in the UUCP way, LCK..ttyUSB0, whose first line is the pid of its owner.
+bool lockedByAnotherProcess(const QString& devicePath, const SystemPlaces& places) {
+    const QString name = QFileInfo(devicePath).canonicalFilePath().section(u'/', -1);
+    QFile lock(QStringLiteral("%1/LCK..%2").arg(places.locks, name));
+    if (!lock.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const qint64 pid = lock.readLine(32).trimmed().toLongLong(&ok);
+    return ok && isOtherLiveProcess(pid);
+}
+
+// As fuser does: a descriptor of another process that leads to the same device.
+bool heldOpenByAnotherProcess(dev_t device, const SystemPlaces& places) {
+    const QDir processes(places.processes);
+    for (const QString& pid : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        if (pid.toLongLong(&ok) == ::getpid() || !ok)
+            continue;
+        const QDir descriptors(processes.filePath(pid + QStringLiteral("/fd")));
+        for (const QString& fd :
+             descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat info {};
+            if (::stat(QFile::encodeName(descriptors.filePath(fd)).constData(), &info) == 0 &&
+                S_ISCHR(info.st_mode) && info.st_rdev == device)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-DeviceCheck checkDevice(const QString& path) {
+DeviceCheck checkDevice(const QString& path, const SystemPlaces& places) {
     if (path.isEmpty())
         return {DeviceState::NotFound, {}, {}};
     const QByteArray nativePath = QFile::encodeName(path);
@@ -38,6 +100,16 @@ DeviceCheck checkDevice(const QString& path) {
             return {DeviceState::NotFound, {}, {}};
         return {DeviceState::Unusable, {}, systemReason(error)};
     }
+    if (!S_ISCHR(info.st_mode))
+        return {DeviceState::NotSerial, {}, {}};
+    switch (kindOf(info.st_rdev, places)) {
+    case Kind::NotSerial:
+        return {DeviceState::NotSerial, {}, {}};
+    case Kind::NoHardware:
+        return {DeviceState::NotFound, {}, {}};
+    case Kind::Serial:
+        break;
+    }
     // The effective user is the one that opens the port.
     if (::faccessat(AT_FDCWD, nativePath.constData(), R_OK | W_OK, AT_EACCESS) != 0) {
         const int error = errno;
@@ -45,21 +117,10 @@ DeviceCheck checkDevice(const QString& path) {
             return {DeviceState::NoPermission, groupName(info.st_gid), {}};
         return {DeviceState::Unusable, {}, systemReason(error)};
     }
-    QSerialPort port;
-    port.setPortName(path);
-    if (port.open(QIODevice::ReadWrite)) {
-        port.close();
-        return {DeviceState::Ready, {}, {}};
-    }
-    switch (port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        return {DeviceState::NotFound, {}, {}};
-    case QSerialPort::PermissionError:
-        // The rights are there, so it is the lock or the exclusive mode of another program.
+    if (lockedByAnotherProcess(path, places) ||
+        (!isPseudoTerminal(info.st_rdev) && heldOpenByAnotherProcess(info.st_rdev, places)))
         return {DeviceState::InUse, {}, {}};
-    default:
-        return {DeviceState::Unusable, {}, port.errorString()};
-    }
+    return {DeviceState::Ready, {}, {}};
 }
 
 QString deviceStatusText(const DeviceCheck& check) {
@@ -74,6 +135,8 @@ QString deviceStatusText(const DeviceCheck& check) {
             .arg(check.group);
     case DeviceState::InUse:
         return QStringLiteral("Устройство занято другой программой");
+    case DeviceState::NotSerial:
+        return QStringLiteral("Это не последовательный порт");
     case DeviceState::Unusable:
         break;
     }

@@ -7,7 +7,7 @@
 
 namespace devices {
 
-enum class DeviceState { Ready, NotFound, NoPermission, InUse, Unusable };
+enum class DeviceState { Ready, NotFound, NoPermission, InUse, NotSerial, Unusable };
 
 struct DeviceCheck {
     DeviceState state = DeviceState::NotFound;
@@ -15,9 +15,18 @@ struct DeviceCheck {
     QString detail; // Unusable: the system's reason
 };
 
-// Opens the device for a moment, as a transaction would; call it only while the driver
-// has its port closed.
-DeviceCheck checkDevice(const QString& path);
+// Where the system tells about its devices, processes and port locks; tests put their own.
+struct SystemPlaces {
+    QString charDevices = QStringLiteral("/sys/dev/char");
+    QString processes = QStringLiteral("/proc");
+    QString locks = QStringLiteral("/var/lock");
+};
+
+// Tells the state from the file system alone and never opens the device: opening a port
+// raises DTR and RTS, which keys an RS-485 transmitter and resets some devices. In use means
+// that another process holds it open or a live lock file names it; the far side of a pseudo-
+// terminal holds its own end open, so there only the lock files count.
+DeviceCheck checkDevice(const QString& path, const SystemPlaces& places = {});
 // One line for the operator, in the program's language.
 QString deviceStatusText(const DeviceCheck& check);
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -33,6 +34,27 @@ TEST(Application, AnEscapedExceptionIsShownAndTheProgramGoesOn) {
         EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
         ASSERT_EQ(closer.boxes.size(), 1);
         EXPECT_EQ(closer.boxes[0].text, c.shown);
+    }
+}
+
+TEST(Application, StartUpThatThrowsIsShownAndReturnsZero) {
+    struct Case {
+        const char* name;
+        std::function<void()> steps;
+        QStringList shown;
+    };
+    for (const Case& c :
+         {Case{"exception",
+               [] { throw std::runtime_error("cannot build the window"); },
+               {"cannot build the window"}},
+          Case{"other object", [] { throw 42; }, {""}}, Case{"no failure", [] {}, {}}}) {
+        SCOPED_TRACE(c.name);
+        ModalCloser closer;
+        EXPECT_EQ(TApplication::Run(c.steps), 0);
+        QStringList shown;
+        for (const ShownBox& box : closer.boxes)
+            shown << box.text;
+        EXPECT_EQ(shown, c.shown);
     }
 }
 

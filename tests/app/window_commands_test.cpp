@@ -5,8 +5,10 @@
 
 #include "data/DateTime.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -33,7 +35,8 @@ protected:
         return true;
     }
     void waitIdle(int timeoutMs = 10000) {
-        QTRY_VERIFY_WITH_TIMEOUT(!form->Busy(), timeoutMs);
+        // QtTest's QTRY macros only return when they fail: they would pass a gtest.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Busy(); }, timeoutMs));
         QTest::qWait(10);
     }
     void putRecord() { form->Store->Archive.Events[0] = {{encodeDate(QDate(2000, 1, 2)), 3, 10}}; }
@@ -90,6 +93,34 @@ TEST_F(CommandTest, OpenLoadsAFileOrReportsIt) {
             EXPECT_EQ(form->StringGrid1->Cells(0, 0), "stale");
     }
     EXPECT_EQ(form->StringGrid1->Cells(0, 1), "02.01.2000");
+}
+
+TEST_F(CommandTest, OpenOfATypedNameThatDoesNotExistReachesTheLoad) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("none.qv");
+    QStringList refusals;
+    bool dialogStayed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_EQ(dialog, form->OpenDialog1);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(missing);
+        {
+            ModalCloser closer; // a refusal would open its own box here
+            QTest::keyClick(name, Qt::Key_Return);
+            for (const ShownBox& box : closer.boxes)
+                refusals << box.text;
+        }
+        dialogStayed = dialog->isVisible();
+        if (dialogStayed)
+            dialog->reject();
+    });
+    form->ToolButton2->click();
+    EXPECT_TRUE(refusals.isEmpty()) << refusals.join(' ').toStdString();
+    EXPECT_FALSE(dialogStayed);
+    EXPECT_EQ(newestMessage(), "25.12.2000 13:45:30 Не могу открыть файл!!!");
+    EXPECT_EQ(newestImage(), 1);
 }
 
 TEST_F(CommandTest, SaveWritesTheFileOrReportsIt) {
@@ -149,23 +180,34 @@ TEST_F(CommandTest, SuccessLineCarriesTheDurationInTheLongTimeFormat) {
         QString duration;
     };
     const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
-    for (const Case& c :
-         {Case{"hour_without_zero", czech, 65, 0, "0:01:05"},
-          Case{"fraction_dropped", czech, 7, 600, "0:00:07"},
-          Case{"beyond_a_day", czech, 86400 + 3661, 0, "1:01:01"},
-          Case{"russian", QLocale(QLocale::Russian, QLocale::Russia), 65, 0, "00:01:05"}}) {
-        SCOPED_TRACE(c.name);
-        form->Locale = c.locale;
-        const QDateTime start = now;
-        form->StartTime = toTDateTime(start);
-        now = start.addSecs(c.seconds).addMSecs(c.ms);
-        form->Store->ErrorCode = 0;
-        form->ReceiveDone(form->Store->Com.get());
-        EXPECT_TRUE(
-            newestMessage().endsWith(" Данные приняты успешно. Время приема: " + c.duration))
-            << newestMessage().toStdString();
-        EXPECT_EQ(newestImage(), 0);
-        now = start;
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    std::vector<Case> cases{{"hour_without_zero", czech, 65, 0, "0:01:05"},
+                            {"fraction_dropped", czech, 7, 600, "0:00:07"},
+                            {"almost_a_second_more", czech, 9, 999, "0:00:09"},
+                            {"beyond_a_day", czech, 86400 + 3661, 0, "1:01:01"},
+                            {"russian", russian, 65, 0, "00:01:05"}};
+    // Whole seconds, whatever the start: a difference of two day fractions is no exact number.
+    for (const auto& [seconds, duration] :
+         {std::pair{2, "0:00:02"}, std::pair{10, "0:00:10"}, std::pair{65, "0:01:05"},
+          std::pair{3 * 3600, "3:00:00"}})
+        cases.push_back({"whole", czech, seconds, 0, duration});
+    for (const QTime startTime : {QTime(0, 0, 1), QTime(13, 45, 30), QTime(23, 59, 59),
+                                  QTime(6, 0, 0, 123), QTime(17, 3, 7), QTime(9, 59, 58, 999)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(startTime.toString("HH:mm:ss.zzz").toStdString());
+            SCOPED_TRACE(c.seconds);
+            form->Locale = c.locale;
+            const QDateTime start(QDate(2000, 12, 25), startTime);
+            form->StartTime = toTDateTime(start);
+            now = start.addSecs(c.seconds).addMSecs(c.ms);
+            form->Store->ErrorCode = 0;
+            form->ReceiveDone(form->Store->Com.get());
+            EXPECT_TRUE(
+                newestMessage().endsWith(" Данные приняты успешно. Время приема: " + c.duration))
+                << newestMessage().toStdString();
+            EXPECT_EQ(newestImage(), 0);
+        }
     }
 }
 
@@ -231,7 +273,7 @@ TEST_F(CommandTest, EscapeOrAClickOnTheProgressBarCancelsTheRead) {
         options.fault = sim::Fault::Silent;
         auto device = wireDevice(*form, options, 20000);
         form->ToolButton6->click();
-        QTRY_VERIFY(form->Store->Com->Handle);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return bool(form->Store->Com->Handle); }));
         QElapsedTimer elapsed;
         elapsed.start();
         if (std::string(how) == "escape")
@@ -266,6 +308,49 @@ TEST_F(CommandTest, WholeReadStaysBusyWhileAProbaBoxIsOpen) {
     EXPECT_TRUE(disabledWhileBoxOpen.contains("ToolButton1"));
     EXPECT_TRUE(disabledWhileBoxOpen.contains("N9"));
     EXPECT_FALSE(form->Store->Com->Handle);
+}
+
+TEST_F(CommandTest, ACompletionThatThrowsIsShownAndTheReadEnds) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt; // after the read has started
+        std::function<void()> start;
+        QString shown;
+    };
+    bool clockFails = false;
+    form->Clock = [&] {
+        if (clockFails)
+            throw std::runtime_error("clock failed");
+        return now;
+    };
+    for (const Case& c : {Case{"proba box",
+                               [&] {
+                                   form->Store->OnBlockDecoded = [](uint8_t) {
+                                       throw std::runtime_error("box failed");
+                                   };
+                               },
+                               [&] { form->ToolButton7->click(); }, "box failed"},
+                          Case{"receive done", [&] { clockFails = true; },
+                               [&] { form->ToolButton6->click(); }, "clock failed"}}) {
+        SCOPED_TRACE(c.name);
+        showWindow();
+        auto device = wireDevice(*form, sim::Options{});
+        ModalCloser closer;
+        c.start();
+        c.breakIt();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !closer.boxes.isEmpty() && !form->Busy(); }, 10000));
+        QTest::qWait(50);
+        clockFails = false;
+        EXPECT_EQ(closer.boxes.size(), 1);
+        EXPECT_EQ(closer.boxes.value(0).text, c.shown);
+        EXPECT_FALSE(form->Timer1->isActive());
+        EXPECT_TRUE(disabledControls().isEmpty());
+        EXPECT_TRUE(form->glProgress1->isHidden());
+        EXPECT_FALSE(form->ForMessage->isHidden());
+        form->close();
+        EXPECT_FALSE(form->isVisible()) << "the window closes";
+    }
 }
 
 } // namespace

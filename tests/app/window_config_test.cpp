@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -65,18 +66,34 @@ TEST_F(WindowConfig, AFileWithoutTheKeysGivesTheirDefaults) {
     EXPECT_TRUE(newestMessage().endsWith(" Программа загружена."));
 }
 
-TEST_F(WindowConfig, AnUnreadableFileIsReportedAndTheStartUpLineSkipped) {
+TEST_F(WindowConfig, AnUnreadableFileIsReportedAndNotOverwrittenAtExit) {
     form.reset();
     ASSERT_TRUE(QFile::remove(configPath()));
     ASSERT_TRUE(QDir(configDir.path()).mkdir("Config.ini"));
     ModalCloser closer;
     form = std::make_unique<TMainForm>(configPath());
     ASSERT_EQ(closer.boxes.size(), 1);
-    EXPECT_FALSE(closer.boxes[0].text.isEmpty());
+    EXPECT_TRUE(closer.boxes[0].text.startsWith(configPath() + ": "))
+        << closer.boxes[0].text.toStdString();
+    EXPECT_TRUE(closer.boxes[0].text.contains("при выходе он не будет перезаписан"));
     EXPECT_EQ(form->ForMessage->count(), 0);
     EXPECT_EQ(form->Store->Com->LineControl, 1);
-    form.reset(); // the write at exit fails as well, and is reported too
-    EXPECT_EQ(closer.boxes.size(), 2);
+    form.reset();
+    EXPECT_EQ(closer.boxes.size(), 1) << "no write was tried at exit";
+    EXPECT_TRUE(QFileInfo(configPath()).isDir());
+}
+
+TEST_F(WindowConfig, AWindowThatMissesAControlLeavesTheFileAsItWas) {
+    const QByteArray operatorsFile = "Файл настроек\r\nPortBaud=9\r\nWaitTime=900\r\n";
+    startWith(operatorsFile);
+    delete form->StringGrid5;
+    {
+        ModalCloser closer;
+        form->FormCreate(form.get());
+        ASSERT_TRUE(form->ControlMissing);
+    }
+    form.reset();
+    EXPECT_EQ(readConfig(), operatorsFile);
 }
 
 TEST_F(WindowConfig, AFileThatCannotBeWrittenAtExitIsReported) {

@@ -13,7 +13,7 @@ TEST_F(WindowTest, FileDialogsAreMadeOnFirstUseAndKept) {
         QFileDialog::FileMode files;
     };
     for (const Case& c : {Case{form->ChooseOpenFile, &TMainForm::OpenDialog1,
-                               QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+                               QFileDialog::AcceptOpen, QFileDialog::AnyFile},
                           Case{form->ChooseSaveFile, &TMainForm::SaveDialog1,
                                QFileDialog::AcceptSave, QFileDialog::AnyFile}}) {
         ASSERT_EQ(form.get()->*c.dialog, nullptr);

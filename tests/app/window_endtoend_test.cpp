@@ -42,7 +42,7 @@ TEST_F(WindowTest, DownloadAllFillsGridsAndSettingsFromTheDevice) {
     auto device = wireDevice(*form, sim::Options{});
     ModalCloser closer;
     form->ToolButton7->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form->Busy(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Busy(); }, 20000));
 
     QStringList boxTexts;
     for (const ShownBox& box : closer.boxes) {

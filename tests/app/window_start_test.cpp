@@ -2,6 +2,11 @@
 #include "ModalCloser.h"
 #include "WindowFixture.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QScrollBar>
+
 namespace {
 
 TEST_F(WindowTest, StartsWithOneInformationLineAndIdle) {
@@ -173,17 +178,159 @@ TEST_F(WindowTest, ProgressBarCoversTheMessageBox) {
 }
 
 TEST_F(WindowTest, FitColumnsSharesTheClientWidthLessTheGridLines) {
-    for (const auto& [cols, width] : {std::pair{3, 190}, std::pair{5, 114}}) {
-        TStringGrid grid(cols, 2);
+    struct Case {
+        int cols;
+        int width;
+        std::vector<int> columns; // as drawn, each with its grid line
+    };
+    for (const Case& c : {Case{3, 190, {191, 191, 193}}, Case{5, 114, {115, 115, 115, 115, 115}}}) {
+        TStringGrid grid(c.cols, 2);
         grid.show();
         grid.resize(575 + 2 * grid.frameWidth(), 300);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
         ASSERT_EQ(grid.ClientWidth(), 575);
         form->FitColumns(&grid);
-        EXPECT_EQ(grid.DefaultColWidth(), width);
-        for (int col = 0; col < cols; ++col)
-            EXPECT_EQ(grid.columnWidth(col), width);
+        EXPECT_EQ(grid.DefaultColWidth(), c.width);
+        std::vector<int> columns;
+        for (int col = 0; col < c.cols; ++col)
+            columns.push_back(grid.columnWidth(col));
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(grid.horizontalHeader()->length(), 575);
     }
+}
+
+// What a grid on view looks like: its columns as wide as the area of its cells together.
+void expectColumnsFillTheViewport(const TStringGrid* grid) {
+    const int viewport = grid->viewport()->width();
+    EXPECT_EQ(grid->horizontalHeader()->length(), viewport);
+    EXPECT_EQ(grid->DefaultColWidth(), (viewport - grid->ColCount()) / grid->ColCount());
+}
+
+TEST_F(WindowTest, FirstShowSizesTheStripAndTheGridsToTheLaidOutWindow) {
+    showWindow();
+    const int panel = form->PanelForMessage->contentsRect().width();
+    EXPECT_EQ(panel, form->centralWidget()->width() - 2 * form->PanelForMessage->frameWidth());
+    EXPECT_EQ(form->ForMessage->width(), panel);
+    EXPECT_EQ(form->glProgress1->width(), panel);
+    ASSERT_TRUE(form->StringGrid1->isVisible());
+    expectColumnsFillTheViewport(form->StringGrid1);
+    for (int i = 0; i < ListCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(form->Grids[i]->DefaultColWidth(), expectedWidth(form->Grids[i]));
+    }
+}
+
+TEST_F(WindowTest, AFillThatBringsOrTakesTheScrollBarRefitsTheColumns) {
+    showWindow();
+    TStringGrid* grid = form->StringGrid1;
+    const int wide = grid->viewport()->width();
+    struct Case {
+        const char* name;
+        std::size_t records;
+        bool scrollBar;
+    };
+    for (const Case& c : {Case{"bar comes", 200, true}, Case{"bar goes", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        form->Store->Archive.Events[0].assign(c.records, TIntArch{36526.5, 3, 100});
+        form->RefreshPage();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return grid->verticalScrollBar()->isVisible() == c.scrollBar; }));
+        QTest::qWait(10);
+        EXPECT_EQ(grid->viewport()->width(),
+                  c.scrollBar ? wide - grid->verticalScrollBar()->width() : wide);
+        expectColumnsFillTheViewport(grid);
+    }
+}
+
+// Every button lies inside its control, in caption order from left to right and row by row.
+void expectEveryTabVisible(const TglPageControl* pages, const QStringList& captions) {
+    SCOPED_TRACE(pages->objectName().toStdString());
+    ASSERT_EQ(pages->count(), captions.size());
+    QRect previous;
+    for (int i = 0; i < pages->count(); ++i) {
+        SCOPED_TRACE(i);
+        const QAbstractButton* button = pages->tabButton(i);
+        EXPECT_EQ(button->text(), captions[i]);
+        EXPECT_TRUE(button->isVisible());
+        const QRect place(button->mapTo(pages, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(pages->rect().contains(place)) << place.x() << "," << place.y();
+        if (i > 0) {
+            EXPECT_TRUE(place.top() > previous.bottom() ||
+                        (place.top() == previous.top() && place.left() > previous.right()));
+        }
+        previous = place;
+    }
+}
+
+TEST_F(WindowTest, EveryTabIsVisibleInRowsThatFollowTheWidth) {
+    showWindow();
+    const QStringList outer{"Напряжения провалов", "Выходы за допуск", "Значения выходов за допуск",
+                            "Суточные значения", "Настройки"};
+    const QStringList channels{"Канал 1 - ~220 В", "Канал 2 - 220 В", "Канал 3 - 110 В",
+                               "Канал 4 - 27 В"};
+    std::vector<int> rowsBottom;
+    for (const int width : {599, 400, 250}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 476);
+        QTest::qWait(20);
+        ASSERT_EQ(form->width(), width);
+        expectEveryTabVisible(form->glPageControl1, outer);
+        expectEveryTabVisible(form->glPageControl2, channels);
+        rowsBottom.push_back(form->glPageControl1->tabButton(4)->geometry().bottom());
+        // The page below the buttons is as large as the control says, which hidden grids use.
+        EXPECT_EQ(form->TabSheet1->size(),
+                  form->glPageControl1->PageSize(form->glPageControl1->size()));
+    }
+    EXPECT_LT(rowsBottom[0], rowsBottom[2]) << "narrower, more rows";
+}
+
+TEST_F(WindowTest, AClickOnATabButtonShowsItsPageAndRunsTheChange) {
+    showWindow();
+    form->Store->Settings.ArchivePeriod = 42;
+    QTest::mouseClick(form->glPageControl1->tabButton(4), Qt::LeftButton);
+    EXPECT_EQ(form->glPageControl1->currentIndex(), 4);
+    EXPECT_TRUE(form->TabSheet5->isVisible());
+    EXPECT_EQ(form->Label5->text(), "42");
+    QTest::mouseClick(form->glPageControl1->tabButton(3), Qt::LeftButton);
+    QTest::mouseClick(form->glPageControl5->tabButton(2), Qt::LeftButton);
+    EXPECT_EQ(form->glPageControl5->currentWidget(), form->TabSheet20);
+    EXPECT_EQ(form->StringGrid15->Cells(0, 0), "Дата");
+    EXPECT_TRUE(form->glPageControl5->tabButton(2)->isChecked());
+    EXPECT_FALSE(form->glPageControl5->tabButton(0)->isChecked());
+}
+
+TEST_F(WindowTest, TheOpenedMessageListShowsEightLinesAndScrollsForMore) {
+    for (int i = 2; i <= 15; ++i)
+        form->AddMessage(QStringLiteral("line %1").arg(i), i % 2 == 0);
+    showWindow();
+    form->ForMessage->showPopup();
+    QAbstractItemView* list = form->ForMessage->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    QTest::qWait(20);
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+    EXPECT_EQ(rowHeight, 16);
+    EXPECT_EQ(list->viewport()->height(), 8 * rowHeight);
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    form->ForMessage->hidePopup();
+}
+
+TEST_F(WindowTest, ToolbarItemsAndTheWindowHaveTheirDesignedPlaces) {
+    showWindow();
+    const std::vector<std::pair<QWidget*, int>> items{
+        {form->ToolButton1, 0},    {form->ToolButton2, 23},   {form->ToolButton3, 46},
+        {form->ToolButton10, 69},  {form->ToolButton4, 77},   {form->ToolButton5, 100},
+        {form->ToolButton11, 123}, {form->ToolButton6, 131},  {form->ToolButton7, 154},
+        {form->ToolButton12, 177}, {form->ToolButton8, 185},  {form->ToolButton13, 208},
+        {form->ToolButton9, 216},  {form->ToolButton14, 239}, {form->Label1, 247},
+        {form->CSpinEdit1, 306}};
+    for (const auto& [item, left] : items) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_EQ(item->mapTo(form->ToolBar1, QPoint(0, 0)).x(), left);
+    }
+    EXPECT_EQ(form->ToolBar1->height(), 29);
+    // The designed size is the outer one, frame included, where the platform has a frame.
+    EXPECT_EQ(form->frameGeometry().size(), QSize(599, 476));
+    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(264, 130));
 }
 
 } // namespace

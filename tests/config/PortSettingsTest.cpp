@@ -309,9 +309,10 @@ TEST_F(PortSettings, TheStatusLineTellsWhetherThePathCanBeUsed) {
 
     Dialog.FillFrom(Driver);
     typeDevice(folder.filePath("ttyUSB9"));
-    EXPECT_EQ(Dialog.Label8->text(), notFound);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Dialog.Label8->text() == notFound; }));
     typeDevice(QString::fromStdString(device.slavePath()));
-    EXPECT_EQ(Dialog.Label8->text(), ready);
+    EXPECT_EQ(Dialog.Label8->text(), notFound) << "checked only once typing pauses";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Dialog.Label8->text() == ready; }));
 
     Driver.SetPortMapping(0, QString::fromStdString(device.slavePath()));
     Dialog.FillFrom(Driver);

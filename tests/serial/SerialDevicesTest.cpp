@@ -1,15 +1,21 @@
 // Whether a device path can be used, and what the operator is offered.
 #include "serial/SerialDevices.h"
 #include "sim/SimDevice.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/UnprivilegedUser.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSerialPort>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <limits>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,42 +31,102 @@ TEST(SerialDevices, APathThatDoesNotExistIsNotFound) {
     }
 }
 
-TEST(SerialDevices, ASimulatorTerminalIsReadyAndInUseWhileOpen) {
+// A folder with its own character devices, their sysfs entries and a lock folder. The nodes
+// have the numbers of /dev/full, which may be opened and held safely.
+class FakeSystem {
+public:
+    FakeSystem() {
+        places.charDevices = root.filePath("sys/dev/char");
+        places.locks = root.filePath("lock");
+        QDir().mkpath(places.charDevices);
+        QDir().mkpath(places.locks);
+    }
+    // A node of the class that sysfs names in classFolder ("tty" or "mem"); type as 8250 gives it.
+    QString makeNode(const QString& name, const QString& classFolder, const char* type = "4") {
+        const QString device = root.filePath("sys/devices/platform/" + classFolder + "/" + name);
+        QDir().mkpath(device);
+        QFile typeFile(device + "/type");
+        if (typeFile.open(QIODevice::WriteOnly))
+            typeFile.write(type);
+        QFile::remove(places.charDevices + "/1:7");
+        QFile::link(device, places.charDevices + "/1:7");
+        const QString node = root.filePath(name);
+        made = ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+        return node;
+    }
+    void lock(const QString& name, const QByteArray& content) {
+        QFile lockFile(places.locks + "/LCK.." + name);
+        ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(content);
+    }
+
+    QTemporaryDir root;
+    devices::SystemPlaces places;
+    bool made = false;
+};
+
+TEST(SerialDevices, ASerialDeviceIsInUseWhileAnotherProcessHoldsItOrALiveLockNamesIt) {
+    FakeSystem system;
+    const QString node = system.makeNode("ttyFAKE0", "tty");
+    if (!system.made)
+        GTEST_SKIP() << "mknod needs root";
+    EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::Ready);
+    {
+        testsupport::ChildProcess holder("/bin/sh", {"-c", "exec sleep 30 <\"$0\"", node});
+        ASSERT_TRUE(spinUntil(
+            [&] { return devices::checkDevice(node, system.places).state == DeviceState::InUse; },
+            std::chrono::seconds(5)));
+    }
+    EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::Ready);
+
+    system.lock("ttyFAKE0", "      1\n");
+    EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::InUse);
+    // A lock whose owner is gone, or that this program holds, does not count.
+    system.lock("ttyFAKE0", QByteArray::number(std::numeric_limits<int>::max()) + "\n");
+    EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::Ready);
+    system.lock("ttyFAKE0", QByteArray::number(::getpid()) + "\nro-zidave\n");
+    EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::Ready);
+}
+
+TEST(SerialDevices, APseudoTerminalIsReadyWhileItsFarSideHoldsIt) {
     sim::Device device(sim::Options{});
     std::string error;
     ASSERT_TRUE(device.start(error)) << error;
     const QString path = QString::fromStdString(device.slavePath());
     EXPECT_EQ(devices::checkDevice(path).state, DeviceState::Ready);
-
-    QSerialPort holder;
-    holder.setPortName(path);
-    ASSERT_TRUE(holder.open(QIODevice::ReadWrite)) << holder.errorString().toStdString();
-    EXPECT_EQ(devices::checkDevice(path).state, DeviceState::InUse);
-    holder.close();
-    EXPECT_EQ(devices::checkDevice(path).state, DeviceState::Ready);
 }
 
-TEST(SerialDevices, AFileThatIsNoTerminalIsUnusableWithTheReason) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QFile file(folder.filePath("plain"));
+TEST(SerialDevices, WhatIsNoTerminalIsNotASerialDevice) {
+    FakeSystem system;
+    QFile file(system.root.filePath("plain"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const devices::DeviceCheck check = devices::checkDevice(file.fileName());
-    EXPECT_EQ(check.state, DeviceState::Unusable);
-    EXPECT_FALSE(check.detail.isEmpty());
+    for (const QString& path : {file.fileName(), system.root.path(), QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(devices::checkDevice(path).state, DeviceState::NotSerial);
+    }
+    const QString node = system.makeNode("full", "mem");
+    if (!system.made)
+        GTEST_SKIP() << "mknod needs root";
+    EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::NotSerial);
+}
+
+TEST(SerialDevices, APortWithoutItsUartIsNotFound) {
+    FakeSystem system;
+    const QString node = system.makeNode("ttyS10", "tty", "0\n");
+    if (!system.made)
+        GTEST_SKIP() << "mknod needs root";
+    EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::NotFound);
 }
 
 TEST(SerialDevices, ADeviceWithoutRightsNamesItsGroupAndTheCommand) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(UnprivilegedUser::openToEveryone(folder.path()));
-    QFile device(folder.filePath("ttyACM0"));
-    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
-    device.close();
-    ASSERT_TRUE(device.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    FakeSystem system;
+    const QString node = system.makeNode("ttyACM0", "tty");
+    if (!system.made)
+        GTEST_SKIP() << "mknod needs root";
+    ASSERT_TRUE(UnprivilegedUser::openToEveryone(system.root.path()));
     struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(device.fileName()).constData(), &info), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(node).constData(), &info), 0);
     const group* owner = ::getgrgid(info.st_gid);
     ASSERT_NE(owner, nullptr);
 
@@ -68,10 +134,10 @@ TEST(SerialDevices, ADeviceWithoutRightsNamesItsGroupAndTheCommand) {
     if (!nobody.active())
         GTEST_SKIP() << "needs a device that this user may not open: "
                      << nobody.reason().toStdString();
-    if (!QFileInfo::exists(device.fileName()))
+    if (!QFileInfo::exists(node))
         GTEST_SKIP() << "the user nobody cannot reach the temporary folder "
-                     << folder.path().toStdString();
-    const devices::DeviceCheck check = devices::checkDevice(device.fileName());
+                     << system.root.path().toStdString();
+    const devices::DeviceCheck check = devices::checkDevice(node, system.places);
     EXPECT_EQ(check.state, DeviceState::NoPermission);
     EXPECT_EQ(check.group, QString::fromLocal8Bit(owner->gr_name));
     EXPECT_TRUE(devices::deviceStatusText(check).contains(
@@ -83,6 +149,7 @@ TEST(SerialDevices, StatusTextsTellTheStatesApart) {
                                            {DeviceState::NotFound, {}, {}},
                                            {DeviceState::NoPermission, "dialout", {}},
                                            {DeviceState::InUse, {}, {}},
+                                           {DeviceState::NotSerial, {}, {}},
                                            {DeviceState::Unusable, {}, "Input/output error"}};
     QStringList texts;
     for (const auto& check : checks)
@@ -91,7 +158,7 @@ TEST(SerialDevices, StatusTextsTellTheStatesApart) {
         << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts[2].contains("sudo usermod -aG dialout $USER"));
     EXPECT_TRUE(texts[2].contains("dialout:"));
-    EXPECT_TRUE(texts[4].endsWith("Input/output error"));
+    EXPECT_TRUE(texts[5].endsWith("Input/output error"));
 }
 
 TEST(SerialDevices, StableNamesAreOfferedAsTheyAre) {
