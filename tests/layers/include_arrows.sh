@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # include_arrows.sh ROOT: fails, naming each file and line, when a source folder includes a
 # header of a folder that it may not depend on. The arrows: app and cli may use history,
-# config, data and serial; history uses data and serial; config and data use serial; serial
-# and sim use none of ours.
+# config, data, serial and files; history uses data, serial and files; config and data use
+# serial and files; serial, files and sim use none of ours.
 set -euo pipefail
 root=${1:?usage: include_arrows.sh ROOT}
 
 declare -A allowed=(
-    [app]="history config data serial"
-    [cli]="history config data serial"
-    [history]="data serial"
-    [config]="serial"
-    [data]="serial"
+    [app]="history config data serial files"
+    [cli]="history config data serial files"
+    [history]="data serial files"
+    [config]="serial files"
+    [data]="serial files"
     [serial]=""
+    [files]=""
     [sim]=""
 )
 

@@ -1,0 +1,259 @@
+#include "FileOutput.h"
+
+#include "FileTarget.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// A reader that goes away mid-write must give EPIPE here, not end the program with SIGPIPE.
+class SigpipeBlocked {
+public:
+    SigpipeBlocked() {
+        sigset_t pipeOnly;
+        sigemptyset(&pipeOnly);
+        sigaddset(&pipeOnly, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        AlreadyPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipeOnly, &Previous);
+    }
+    ~SigpipeBlocked() {
+        // Take the SIGPIPE that our own write raised, so unblocking does not deliver it.
+        sigset_t pipeOnly;
+        sigemptyset(&pipeOnly);
+        sigaddset(&pipeOnly, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        if (!AlreadyPending && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{0, 0};
+            sigtimedwait(&pipeOnly, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
+    }
+    SigpipeBlocked(const SigpipeBlocked&) = delete;
+    SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
+
+private:
+    sigset_t Previous;
+    bool AlreadyPending = false;
+};
+
+bool writeLoop(int fd, const QByteArray& bytes, QString& reason) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            reason = systemReason(n < 0 ? errno : EIO);
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Closes fd after a write that went as written says; a close that reports a late failure
+// fails the write too, with its reason unless the write already gave one.
+bool closeAfter(int fd, bool written, QString& reason) {
+    if (::close(fd) == 0 || errno == EINTR)
+        return written;
+    if (written)
+        reason = systemReason(errno);
+    return false;
+}
+
+// A device or a FIFO keeps its node. The open does not wait for a FIFO's reader: with none,
+// it fails at once.
+bool writeInPlace(const Target& target, const QByteArray& bytes, QString& reason) {
+    const int fd =
+        ::open(native(target.path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = errno == ENXIO && target.kind == TargetKind::Fifo
+                     ? QStringLiteral("it is a FIFO that no process reads")
+                     : systemReason(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+        ::close(fd);
+        reason = QStringLiteral("it changed while being opened");
+        return false;
+    }
+    // The reader is there; from now on a full pipe is waited out, not an error.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bool written = false;
+    {
+        const SigpipeBlocked sigpipe;
+        written = writeLoop(fd, bytes, reason);
+    }
+    return closeAfter(fd, written, reason);
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool overwriteRegular(const QString& path, const QByteArray& bytes, QString& reason) {
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    return closeAfter(fd, writeLoop(fd, bytes, reason), reason);
+}
+
+// Mode, content and a flush to the disk, so that the rename never puts a short file in place.
+bool fill(int fd, mode_t mode, const QByteArray& bytes, QString& reason) {
+    if (::fchmod(fd, mode) != 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    if (!writeLoop(fd, bytes, reason))
+        return false;
+    if (::fsync(fd) != 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+// The new content goes to a temporary file beside the target, which then takes its place.
+bool replaceAtomically(const Target& target, const QByteArray& bytes, QString& reason,
+                       WriteMode mode) {
+    const QFileInfo info(target.path);
+    QByteArray temporary = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                  QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (mode == WriteMode::AtomicOrInPlace && target.kind == TargetKind::Regular &&
+            (error == EACCES || error == EPERM || error == EROFS))
+            return overwriteRegular(target.path, bytes, reason);
+        reason = systemReason(error);
+        return false;
+    }
+    struct stat existing {};
+    const bool replacing = target.kind == TargetKind::Regular &&
+                           ::stat(native(target.path).constData(), &existing) == 0;
+    bool done = closeAfter(
+        fd, fill(fd, replacing ? (existing.st_mode & 07777) : newFileMode(), bytes, reason),
+        reason);
+    if (done && ::rename(temporary.constData(), native(target.path).constData()) != 0) {
+        reason = systemReason(errno);
+        done = false;
+    }
+    if (!done)
+        ::unlink(temporary.constData());
+    return done;
+}
+
+QString refusal(TargetKind kind) {
+    switch (kind) {
+    case TargetKind::Folder:
+        return QStringLiteral("it is a folder");
+    case TargetKind::Socket:
+        return QStringLiteral("it is a socket; write to a file, a device or a FIFO");
+    case TargetKind::BlockDevice:
+        return QStringLiteral("it is a block device; an archive is never written onto a disk");
+    default:
+        return {};
+    }
+}
+
+bool mayAccess(const QString& path, int how, QString& reason) {
+    if (::faccessat(AT_FDCWD, native(path).constData(), how, AT_EACCESS) == 0)
+        return true;
+    reason = systemReason(errno);
+    return false;
+}
+
+} // namespace
+
+bool writeFile(const QString& path, const QByteArray& bytes, QString& reason, WriteMode mode) {
+    const Target target = targetOf(path);
+    if (target.error != 0) {
+        reason = systemReason(target.error);
+        return false;
+    }
+    switch (target.kind) {
+    case TargetKind::Missing:
+    case TargetKind::Regular:
+        return replaceAtomically(target, bytes, reason, mode);
+    case TargetKind::CharacterDevice:
+    case TargetKind::Fifo:
+        return writeInPlace(target, bytes, reason);
+    case TargetKind::Folder:
+    case TargetKind::Socket:
+    case TargetKind::BlockDevice:
+        break;
+    }
+    reason = refusal(target.kind);
+    return false;
+}
+
+bool checkWritable(const QString& path, QString& reason) {
+    const Target target = targetOf(path);
+    if (target.error != 0) {
+        reason = systemReason(target.error);
+        return false;
+    }
+    switch (target.kind) {
+    case TargetKind::Missing:
+    case TargetKind::Regular: {
+        const QString folder = QFileInfo(target.path).absolutePath();
+        const Target parent = targetOf(folder);
+        if (parent.error != 0) {
+            reason = systemReason(parent.error);
+            return false;
+        }
+        if (parent.kind == TargetKind::Missing) {
+            reason = QStringLiteral("the folder %1 does not exist").arg(folder);
+            return false;
+        }
+        if (parent.kind != TargetKind::Folder) {
+            reason = QStringLiteral("%1 is not a folder").arg(folder);
+            return false;
+        }
+        if (!mayAccess(folder, W_OK | X_OK, reason)) {
+            reason = QStringLiteral("no new file may be made in %1 (%2)").arg(folder, reason);
+            return false;
+        }
+        return true;
+    }
+    case TargetKind::CharacterDevice:
+    case TargetKind::Fifo:
+        return mayAccess(target.path, W_OK, reason);
+    case TargetKind::Folder:
+    case TargetKind::Socket:
+    case TargetKind::BlockDevice:
+        break;
+    }
+    reason = refusal(target.kind);
+    return false;
+}
+
+bool writeAll(int fd, const QByteArray& bytes, QString& reason) {
+    return writeLoop(fd, bytes, reason);
+}
+
+} // namespace files
