@@ -10,6 +10,9 @@
 #include "Output.h"
 #include "OutputName.h"
 
+#include "files/FileTarget.h"
+
+#include <QFile>
 #include <numeric>
 
 namespace cli {
@@ -106,14 +109,26 @@ int writeCsvFiles(const TQV& store, const ExportOptions& options, const QLocale&
             options.out.value_or(QStringLiteral("-")),
             csvText(archiveTable(store, options.lists.front(), locale), options.separator));
     const QString pattern = csvNamePattern(options);
+    // Half a set of tables is worse than none: a failure takes back the files written so far.
+    QStringList written;
     for (const int list : options.lists) {
         const QString name =
             expandOutputName(pattern, QStringLiteral("{list}"),
                              QStringLiteral("%1").arg(list, 2, 10, QChar(u'0')), true);
+        const files::Target target = files::targetOf(name);
         const int status =
             write(name, csvText(archiveTable(store, list, locale), options.separator));
-        if (status != ExitSuccess)
+        if (status != ExitSuccess) {
+            for (const QString& file : written)
+                QFile::remove(file);
+            if (!written.isEmpty())
+                printMessage(
+                    QStringLiteral("removed the %1 file(s) already written").arg(written.size()));
             return status;
+        }
+        // A device or a FIFO took the table in place; only files of our own are taken back.
+        if (target.kind == files::TargetKind::Missing || target.kind == files::TargetKind::Regular)
+            written.append(target.path);
     }
     return ExitSuccess;
 }

@@ -13,7 +13,14 @@ struct DeviceCheck {
     DeviceState state = DeviceState::NotFound;
     QString group;  // NoPermission: the group that owns the device
     QString detail; // Unusable: the system's reason
+    // NoPermission: whether joining the group would let this user in (the group may read and
+    // write the device, and it is not root's); if not, the owner is the one who may.
+    bool groupMayUse = false;
+    QString owner{};
 };
+
+// NoPermission without a group that would help: a udev rule that gives the device one.
+QString udevRuleFor(const QString& path);
 
 // Opens the device for a moment, as a transaction would; call it only while the driver
 // has its port closed.

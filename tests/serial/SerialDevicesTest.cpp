@@ -1,19 +1,23 @@
 // Whether a device path can be used, and what the operator is offered.
 #include "serial/SerialDevices.h"
 #include "sim/SimDevice.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using devices::DeviceState;
+using named::PrintTo;
 
 TEST(SerialDevices, APathThatDoesNotExistIsNotFound) {
     QTemporaryDir folder;
@@ -51,18 +55,32 @@ TEST(SerialDevices, AFileThatIsNoTerminalIsUnusableWithTheReason) {
     EXPECT_FALSE(check.detail.isEmpty());
 }
 
-TEST(SerialDevices, ADeviceWithoutRightsNamesItsGroupAndTheCommand) {
+struct RightsCase {
+    const char* name;
+    const char* group; // the device's group
+    mode_t mode;
+    bool groupMayUse;
+    const char* advice; // in the status text
+};
+
+class DeviceRights : public testing::TestWithParam<RightsCase> {};
+
+// Joining the group is offered only where it would let the user in.
+TEST_P(DeviceRights, TheAdviceIsTheOneThatWouldHelp) {
+    const group* owner = ::getgrnam(GetParam().group);
+    if (owner == nullptr)
+        GTEST_SKIP() << "there is no group " << GetParam().group;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(UnprivilegedUser::openToEveryone(folder.path()));
     QFile device(folder.filePath("ttyACM0"));
     ASSERT_TRUE(device.open(QIODevice::WriteOnly));
     device.close();
-    ASSERT_TRUE(device.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(device.fileName()).constData(), &info), 0);
-    const group* owner = ::getgrgid(info.st_gid);
-    ASSERT_NE(owner, nullptr);
+    const QByteArray path = QFile::encodeName(device.fileName());
+    if (::chown(path.constData(), 0, owner->gr_gid) != 0)
+        GTEST_SKIP() << "needs root to give the device root as owner and the group "
+                     << GetParam().group;
+    ASSERT_EQ(::chmod(path.constData(), GetParam().mode), 0);
 
     UnprivilegedUser nobody;
     if (!nobody.active())
@@ -73,15 +91,28 @@ TEST(SerialDevices, ADeviceWithoutRightsNamesItsGroupAndTheCommand) {
                      << folder.path().toStdString();
     const devices::DeviceCheck check = devices::checkDevice(device.fileName());
     EXPECT_EQ(check.state, DeviceState::NoPermission);
-    EXPECT_EQ(check.group, QString::fromLocal8Bit(owner->gr_name));
-    EXPECT_TRUE(devices::deviceStatusText(check).contains(
-        QStringLiteral("sudo usermod -aG %1 $USER").arg(check.group)));
+    EXPECT_EQ(check.group, QString::fromLocal8Bit(GetParam().group));
+    EXPECT_EQ(check.owner, QStringLiteral("root"));
+    EXPECT_EQ(check.groupMayUse, GetParam().groupMayUse);
+    const QString text = devices::deviceStatusText(check);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().advice))) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("usermod")), GetParam().groupMayUse)
+        << text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DeviceRights,
+    testing::Values(RightsCase{"group_reads_and_writes", "dialout", 0660, true,
+                               "sudo usermod -aG dialout $USER"},
+                    RightsCase{"group_only_reads", "dialout", 0640, false, "только root"},
+                    RightsCase{"owner_only", "root", 0600, false, "правилом udev"}),
+    named::CaseName{});
 
 TEST(SerialDevices, StatusTextsTellTheStatesApart) {
     const devices::DeviceCheck checks[] = {{DeviceState::Ready, {}, {}},
                                            {DeviceState::NotFound, {}, {}},
-                                           {DeviceState::NoPermission, "dialout", {}},
+                                           {DeviceState::NoPermission, "dialout", {}, true},
+                                           {DeviceState::NoPermission, "root", {}, false, "root"},
                                            {DeviceState::InUse, {}, {}},
                                            {DeviceState::Unusable, {}, "Input/output error"}};
     QStringList texts;
@@ -91,7 +122,8 @@ TEST(SerialDevices, StatusTextsTellTheStatesApart) {
         << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts[2].contains("sudo usermod -aG dialout $USER"));
     EXPECT_TRUE(texts[2].contains("dialout:"));
-    EXPECT_TRUE(texts[4].endsWith("Input/output error"));
+    EXPECT_FALSE(texts[3].contains("usermod")) << texts[3].toStdString();
+    EXPECT_TRUE(texts[5].endsWith("Input/output error"));
 }
 
 TEST(SerialDevices, StableNamesAreOfferedAsTheyAre) {
