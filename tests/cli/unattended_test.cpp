@@ -4,6 +4,7 @@
 #include "ToolProcess.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include "data/ArchiveFile.h"
@@ -18,18 +19,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -79,30 +74,6 @@ void expectBounded(const ToolRun& run) {
     }
 }
 
-mode_t typeOf(const QString& path, bool followLinks = true) {
-    struct stat info {};
-    const int result = followLinks ? ::stat(native(path).constData(), &info)
-                                   : ::lstat(native(path).constData(), &info);
-    return result == 0 ? (info.st_mode & S_IFMT) : 0;
-}
-
-// A character device with the numbers of /dev/null (minor 3) or /dev/full (minor 7), made in
-// the test's own folder. Empty, with the reason in why, where the machine does not allow it.
-QString makeNode(const QString& path, unsigned minor, std::string& why) {
-    if (::mknod(native(path).constData(), S_IFCHR | 0666, makedev(1, minor)) != 0) {
-        why = std::string("mknod: ") + std::strerror(errno);
-        return {};
-    }
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) {
-        why = std::string("the temporary folder does not allow device nodes: ") +
-              std::strerror(errno);
-        return {};
-    }
-    ::close(fd);
-    return path;
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -112,59 +83,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Reads a FIFO from before the tool starts until the tool closes it, for ten seconds at most.
-class FifoReader {
-public:
-    explicit FifoReader(const QString& path)
-        : Fd(::open(native(path).constData(), O_RDONLY | O_NONBLOCK)), Thread([this] { run(); }) {}
-    ~FifoReader() { finish(); }
-    FifoReader(const FifoReader&) = delete;
-    FifoReader& operator=(const FifoReader&) = delete;
-
-    QByteArray finish() {
-        if (Thread.joinable())
-            Thread.join();
-        if (Fd >= 0)
-            ::close(Fd);
-        Fd = -1;
-        return Bytes;
-    }
-
-private:
-    void run() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Fd >= 0 && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{Fd, POLLIN, 0};
-            ::poll(&p, 1, 50);
-            char buffer[65536];
-            const ssize_t n = ::read(Fd, buffer, sizeof buffer);
-            if (n > 0)
-                Bytes.append(buffer, n);
-            else if (n == 0 && !Bytes.isEmpty())
-                return; // the writer has closed its end
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    int Fd;
-    QByteArray Bytes;
-    std::thread Thread;
-};
-
-bool bindSocket(const QString& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = native(path);
-    if (fd < 0 || std::size_t(name.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd); // the node stays
-    return bound;
 }
 
 std::unique_ptr<sim::Device> startDevice(sim::Options options = {}) {
@@ -248,13 +166,14 @@ TEST_P(OutputTarget, KeepsTheNodeAndEndsInTime) {
     QString out;
     switch (c.target) {
     case Target::Node:
-        out = makeNode(dir.filePath(QStringLiteral("node")), 3, why);
+        out = testsupport::makeCharacterNode(dir.filePath(QStringLiteral("node")), 3, why);
         break;
     case Target::FullNode:
-        out = makeNode(dir.filePath(QStringLiteral("full")), 7, why);
+        out = testsupport::makeCharacterNode(dir.filePath(QStringLiteral("full")), 7, why);
         break;
     case Target::LinkToNode:
-        if (!makeNode(dir.filePath(QStringLiteral("node")), 3, why).isEmpty()) {
+        if (!testsupport::makeCharacterNode(dir.filePath(QStringLiteral("node")), 3, why)
+                 .isEmpty()) {
             out = dir.filePath(QStringLiteral("link.qv"));
             ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("node")), out));
         }
@@ -266,7 +185,7 @@ TEST_P(OutputTarget, KeepsTheNodeAndEndsInTime) {
         break;
     case Target::Socket:
         out = dir.filePath(QStringLiteral("socket"));
-        ASSERT_TRUE(bindSocket(out));
+        ASSERT_TRUE(testsupport::makeSocketNode(out));
         break;
     case Target::Folder:
         out = dir.filePath(QStringLiteral("folder"));
@@ -275,10 +194,10 @@ TEST_P(OutputTarget, KeepsTheNodeAndEndsInTime) {
     }
     if (out.isEmpty())
         GTEST_SKIP() << why;
-    const mode_t typeBefore = typeOf(out);
-    std::unique_ptr<FifoReader> reader;
+    const mode_t typeBefore = testsupport::fileType(out);
+    std::unique_ptr<testsupport::FifoReader> reader;
     if (c.target == Target::FifoWithReader)
-        reader = std::make_unique<FifoReader>(out);
+        reader = std::make_unique<testsupport::FifoReader>(out);
 
     std::unique_ptr<sim::Device> device;
     ToolRun run;
@@ -295,9 +214,9 @@ TEST_P(OutputTarget, KeepsTheNodeAndEndsInTime) {
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     expectBounded(run);
-    EXPECT_EQ(typeOf(out), typeBefore) << "the node was replaced";
+    EXPECT_EQ(testsupport::fileType(out), typeBefore) << "the node was replaced";
     if (c.target == Target::LinkToNode) {
-        EXPECT_EQ(typeOf(out, false), mode_t(S_IFLNK)) << "the link was replaced";
+        EXPECT_EQ(testsupport::fileType(out, false), mode_t(S_IFLNK)) << "the link was replaced";
     }
     if (device) {
         EXPECT_EQ(device->requests().empty(), c.beforeRequest);
@@ -593,7 +512,8 @@ TEST(FailureReason, ACsvSetThatFailsPartWayTakesBackTheFilesItWrote) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     std::string why;
-    const QString full = makeNode(dir.filePath(QStringLiteral("full")), 7, why);
+    const QString full =
+        testsupport::makeCharacterNode(dir.filePath(QStringLiteral("full")), 7, why);
     if (full.isEmpty())
         GTEST_SKIP() << why;
     // Table 5 goes to a device that is always full, after 0..4 were written.
@@ -610,7 +530,7 @@ TEST(FailureReason, ACsvSetThatFailsPartWayTakesBackTheFilesItWrote) {
     EXPECT_TRUE(run.err.contains("removed the 5 file(s) already written")) << run.err.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("t-*")}, QDir::Files | QDir::System),
               QStringList{QStringLiteral("t-05.csv")});
-    EXPECT_EQ(typeOf(full), mode_t(S_IFCHR));
+    EXPECT_EQ(testsupport::fileType(full), mode_t(S_IFCHR));
 }
 
 struct WaitCase {
