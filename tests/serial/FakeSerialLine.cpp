@@ -30,10 +30,12 @@ public:
     int read(uint8_t* destination, int maxBytes, int timeoutMs) override {
         std::unique_lock lock(s->mutex);
         const int n = nextInput(destination, maxBytes);
-        if (s->written)
+        if (s->written) {
             ++s->afterWrite;
-        else
+            s->afterWriteBytes += n;
+        } else {
             s->beforeWrite += n;
+        }
         const bool trickle = s->input == FakeLineScript::Input::Trickle;
         lock.unlock();
         // Silence takes the whole time-out, as on a real line; a trickle comes every 2 ms.
@@ -110,6 +112,11 @@ int FakeLineScript::bytesReadBeforeWrite() const {
 int FakeLineScript::readsAfterWrite() const {
     std::lock_guard lock(mutex);
     return afterWrite;
+}
+
+long FakeLineScript::bytesReadAfterWrite() const {
+    std::lock_guard lock(mutex);
+    return afterWriteBytes;
 }
 
 SerialLineFactory fakeLineFactory(std::shared_ptr<FakeLineScript> script) {

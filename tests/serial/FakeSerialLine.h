@@ -23,6 +23,8 @@ struct FakeLineScript {
     int linesMade() const;
     int bytesReadBeforeWrite() const;
     int readsAfterWrite() const;
+    // Every byte handed out after a request was written, over all transactions.
+    long bytesReadAfterWrite() const;
 
 private:
     friend class FakeSerialLine;
@@ -31,6 +33,7 @@ private:
     int made = 0;
     int beforeWrite = 0;
     int afterWrite = 0;
+    long afterWriteBytes = 0;
     bool written = false;
 };
 
