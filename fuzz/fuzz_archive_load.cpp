@@ -52,25 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.Clear();
     // One record already there: a load appends after it.
     store.Archive.Events[0].push_back({1.5, 3, 9});
-    const TArchive before = store.Archive;
+    // Compared as images: a file may hold NaNs, which equal nothing.
+    const auto before = archivefile::image(store.Archive, store.Settings);
 
     const auto parsed = archivefile::parse(std::span(data, size));
     const bool loaded = store.LoadFromFile(harness->input);
     check(loaded == (parsed.has_value() && size <= archivefile::MaxFileSize));
     if (!loaded) {
-        check(store.Archive == before && store.Settings == TSettingsBlock{});
+        check(archivefile::image(store.Archive, store.Settings) == before);
         return 0;
     }
-    check(store.Settings == parsed->settings);
     check(store.Archive.Count(0) == parsed->archive.Count(0) + 1);
-    for (int list = 1; list < ListCount; ++list)
-        check(store.Archive.Count(list) == parsed->archive.Count(list));
-
     store.Archive.Events[0].erase(store.Archive.Events[0].begin());
+    const auto image = archivefile::image(parsed->archive, parsed->settings);
+    check(image && archivefile::image(store.Archive, store.Settings) == image);
+
     check(store.SaveToFile(harness->output));
     const QByteArray saved = contentOf(harness->output);
-    const auto image = archivefile::image(parsed->archive, parsed->settings);
-    check(image && std::size_t(saved.size()) == image->size() &&
+    check(std::size_t(saved.size()) == image->size() &&
           std::memcmp(saved.constData(), image->data(), image->size()) == 0);
     return 0;
 }
