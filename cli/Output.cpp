@@ -51,6 +51,19 @@ bool checkOutput(const QString& path, QString& error) {
     return false;
 }
 
+void holdClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free number is fd itself, as the lower ones are open by now.
+        const int held = ::open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
 void printMessage(const QString& message) {
     std::fprintf(stderr, "zidave-cli: %s\n", message.toUtf8().constData());
     std::fflush(stderr);

@@ -14,6 +14,11 @@ bool writeOutput(const QString& path, const QByteArray& bytes, QString& error);
 // error, worded as writeOutput's.
 bool checkOutput(const QString& path, QString& error);
 
+// Call first in main. A standard stream that the caller closed gets /dev/null opened for
+// reading in its place, so no descriptor that the program opens later takes its number: a
+// write to it then fails (and checkOutput says so) instead of landing in that descriptor.
+void holdClosedStandardStreams();
+
 // "zidave-cli: " and the message on standard error.
 void printMessage(const QString& message);
 

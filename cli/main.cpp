@@ -1,10 +1,12 @@
 // zidave-cli: the command-line front of the data store for scripts and unattended use.
 #include "Commands.h"
+#include "Output.h"
 #include "Usage.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+    cli::holdClosedStandardStreams();
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

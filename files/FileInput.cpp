@@ -23,10 +23,8 @@ ReadResult failure(ReadStatus status, QString reason) {
     return result;
 }
 
-ReadResult tooLarge(qint64 maxBytes, const QString& size) {
-    return failure(
-        ReadStatus::TooLarge,
-        QStringLiteral("it is %1, more than the %2 bytes it can be").arg(size).arg(maxBytes));
+ReadResult tooLarge(QString reason) {
+    return failure(ReadStatus::TooLarge, std::move(reason));
 }
 
 } // namespace
@@ -58,7 +56,9 @@ ReadResult readDescriptor(int fd, qint64 maxBytes) {
         return failure(ReadStatus::Failed, QStringLiteral("it is a folder"));
     const bool regular = S_ISREG(info.st_mode);
     if (regular && info.st_size > maxBytes)
-        return tooLarge(maxBytes, QStringLiteral("%1 bytes").arg(info.st_size));
+        return tooLarge(QStringLiteral("it is %1 bytes, more than the %2 bytes it can be")
+                            .arg(info.st_size)
+                            .arg(maxBytes));
 
     // One more byte than the bound tells an input that is too long. Pages of the buffer that
     // are never written cost no memory, so a pipe's buffer is the whole bound at once; a
@@ -81,7 +81,7 @@ ReadResult readDescriptor(int fd, qint64 maxBytes) {
         total += n;
     }
     if (total > maxBytes)
-        return tooLarge(maxBytes, QStringLiteral("more than %1 bytes").arg(maxBytes));
+        return tooLarge(QStringLiteral("it goes on past the %1 bytes it can be").arg(maxBytes));
     result.bytes.truncate(total);
     result.status = ReadStatus::Read;
     return result;

@@ -291,6 +291,20 @@ TEST(OutputTarget, ReadIntoAMissingFolderEndsBeforeAnyRequestReachesTheDevice) {
     EXPECT_TRUE(contentOf(log).startsWith("01 AC")) << contentOf(log).toStdString();
 }
 
+TEST(OutputTarget, ScanWithStandardOutputClosedEndsBeforeAnyRequest) {
+    const auto device = startDevice();
+    // The shell closes standard output and then becomes the tool.
+    const ToolRun run = runTool({QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" >&-"),
+                                 toolPath(), QStringLiteral("scan"), QStringLiteral("--port"),
+                                 slaveOf(*device), QStringLiteral("--to=3")},
+                                locale, QStringLiteral("/bin/sh"));
+    report(currentCase(), run);
+    EXPECT_EQ(run.exitCode, 73) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("cannot write to standard output: it is closed"))
+        << run.err.toStdString();
+    EXPECT_TRUE(device->requests().empty());
+}
+
 // --- Inputs that would block or never end -----------------------------------------------
 
 enum class Reader { Export, Settings, Config };
@@ -358,20 +372,20 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"export_of_fifo_without_writer", Reader::Export, Input::FifoWithoutWriter, 66,
                   "damaged: the settings block takes 34 bytes, the file ends at byte 0"},
         InputCase{"export_of_dev_zero", Reader::Export, Input::DevZero, 66,
-                  "not an archive: it is more than 23068386 bytes"},
+                  "not an archive: it goes on past the 23068386 bytes"},
         InputCase{"export_of_sparse_1_gb", Reader::Export, Input::Sparse, 66,
                   "not an archive: it is 1073741824 bytes, more than the 23068386"},
         InputCase{"settings_of_fifo_without_writer", Reader::Settings, Input::FifoWithoutWriter, 66,
                   "the file ends at byte 0"},
         InputCase{"settings_of_dev_zero", Reader::Settings, Input::DevZero, 66,
-                  "more than 23068386 bytes"},
+                  "goes on past the 23068386 bytes"},
         InputCase{"settings_of_sparse_1_gb", Reader::Settings, Input::Sparse, 66,
                   "it is 1073741824 bytes"},
         // An empty Config.ini: every key takes its default, and the port named is missing.
         InputCase{"config_of_fifo_without_writer", Reader::Config, Input::FifoWithoutWriter, 1,
                   "there is no such device"},
         InputCase{"config_of_dev_zero", Reader::Config, Input::DevZero, 66,
-                  "cannot read configuration file /dev/zero: it is more than 65536 bytes"},
+                  "cannot read configuration file /dev/zero: it goes on past the 65536 bytes"},
         InputCase{"config_of_sparse_1_gb", Reader::Config, Input::Sparse, 66,
                   "it is 1073741824 bytes, more than the 65536"}),
     named::CaseName{});

@@ -86,8 +86,7 @@ TEST_F(FileInput, AFifoWhoseWriterPausesIsReadToItsEnd) {
 TEST_F(FileInput, AnEndlessDeviceStopsOneByteAfterTheBound) {
     const files::ReadResult result = readQuickly(QStringLiteral("/dev/zero"), 1 << 20);
     EXPECT_EQ(result.status, ReadStatus::TooLarge);
-    EXPECT_EQ(result.reason, QStringLiteral("it is more than 1048576 bytes, more than the 1048576 "
-                                            "bytes it can be"));
+    EXPECT_EQ(result.reason, QStringLiteral("it goes on past the 1048576 bytes it can be"));
 }
 
 TEST_F(FileInput, MissingAndFolderAreToldApart) {
