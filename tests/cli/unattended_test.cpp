@@ -447,8 +447,8 @@ TEST_P(ReadSignal, AbortsAPacedReadLikeCtrlCAndKeepsTheFile) {
                 child.peakResidentKb());
     ASSERT_FALSE(child.running());
     EXPECT_EQ(exitCode, 3) << "ended by the signal itself";
-    // The driver looks for an abort every 10 ms; the rest is headroom for a loaded machine.
-    EXPECT_LT(elapsed, 1000);
+    // The driver looks for an abort every 10 ms; a sanitizer slows the way out tenfold.
+    EXPECT_LT(elapsed, sanitized ? 1000 : 100);
     EXPECT_TRUE(child.errorOutput().contains(": aborted")) << child.errorOutput().toStdString();
     EXPECT_EQ(contentOf(out), "an older archive");
     expectNoLeftovers(dir);
