@@ -20,28 +20,32 @@ QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
 
+sigset_t onlySigpipe() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    return set;
+}
+
+bool sigpipePending() {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGPIPE) == 1;
+}
+
 // A reader that goes away mid-write must give EPIPE here, not end the program with SIGPIPE.
 class SigpipeBlocked {
 public:
-    SigpipeBlocked() {
-        sigset_t pipeOnly;
-        sigemptyset(&pipeOnly);
-        sigaddset(&pipeOnly, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        AlreadyPending = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeOnly, &Previous);
+    SigpipeBlocked() : AlreadyPending(sigpipePending()) {
+        const sigset_t set = onlySigpipe();
+        pthread_sigmask(SIG_BLOCK, &set, &Previous);
     }
     ~SigpipeBlocked() {
-        // Take the SIGPIPE that our own write raised, so unblocking does not deliver it.
-        sigset_t pipeOnly;
-        sigemptyset(&pipeOnly);
-        sigaddset(&pipeOnly, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        if (!AlreadyPending && sigismember(&pending, SIGPIPE) == 1) {
+        // Take the SIGPIPE that our own write raised, so that unblocking does not deliver it.
+        const sigset_t set = onlySigpipe();
+        if (!AlreadyPending && sigpipePending()) {
             const timespec now{0, 0};
-            sigtimedwait(&pipeOnly, nullptr, &now);
+            sigtimedwait(&set, nullptr, &now);
         }
         pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
     }
@@ -49,8 +53,8 @@ public:
     SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
 
 private:
+    bool AlreadyPending;
     sigset_t Previous;
-    bool AlreadyPending = false;
 };
 
 bool writeLoop(int fd, const QByteArray& bytes, QString& reason) {

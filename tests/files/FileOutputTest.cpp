@@ -1,5 +1,6 @@
 // The one writer: what each kind of target becomes, and why a write fails.
 #include "files/FileOutput.h"
+#include "files/FileTarget.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/SpecialFiles.h"
 #include "tests/support/UnprivilegedUser.h"
@@ -10,8 +11,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -117,10 +123,26 @@ TEST_F(FileOutput, AFifoIsWrittenWhileAProcessReadsIt) {
     EXPECT_EQ(fileType(path("fifo")), mode_t(S_IFIFO));
 }
 
+TEST_F(FileOutput, AReaderThatLeavesMidWriteFailsItWithoutEndingTheProgram) {
+    const QByteArray fifo = QFile::encodeName(path("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0666), 0);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // The write fills the pipe and waits; then the reader goes.
+    std::thread leaving([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::close(reader);
+    });
+    EXPECT_FALSE(files::writeFile(path("fifo"), QByteArray(1 << 20, 'q'), reason));
+    leaving.join();
+    EXPECT_EQ(reason, files::systemReason(EPIPE));
+}
+
 struct RefusedCase {
     const char* name;
-    const char* target; // made by the test: "fifo", "socket", "folder", "full", "loop", or a path
-    const char* reason;
+    const char* target;   // made by the test: "fifo", "socket", "folder", "full", "loop", or a path
+    const char* reason;   // the program's own words, or
+    int error;            // the system's reason for this errno
     bool checkedWritable; // only the write itself can tell (a reader may yet come, a disk fill)
 };
 
@@ -147,7 +169,9 @@ TEST_P(RefusedOutput, FailsAtOnceWithTheReasonAndChangesNothing) {
     clock.start();
     EXPECT_FALSE(files::writeFile(target, content, reason));
     EXPECT_LT(clock.elapsed(), 1000) << "the write waited";
-    EXPECT_TRUE(reason.contains(QString::fromUtf8(GetParam().reason))) << reason.toStdString();
+    const QString expected = GetParam().error != 0 ? files::systemReason(GetParam().error)
+                                                   : QString::fromUtf8(GetParam().reason);
+    EXPECT_TRUE(reason.contains(expected)) << reason.toStdString();
     EXPECT_EQ(fileType(target, false), typeBefore);
     QString checkReason;
     EXPECT_EQ(files::checkWritable(target, checkReason), GetParam().checkedWritable)
@@ -157,13 +181,13 @@ TEST_P(RefusedOutput, FailsAtOnceWithTheReasonAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, RefusedOutput,
-    testing::Values(
-        RefusedCase{"fifo_without_reader", "fifo", "a FIFO that no process reads", true},
-        RefusedCase{"socket", "socket", "it is a socket", false},
-        RefusedCase{"folder", "folder", "it is a folder", false},
-        RefusedCase{"full_device", "full", "No space left on device", true},
-        RefusedCase{"link_loop", "loop", "Too many levels of symbolic links", false},
-        RefusedCase{"missing_folder", "missing/new.qv", "No such file or directory", false}),
+    testing::Values(RefusedCase{"fifo_without_reader", "fifo", "a FIFO that no process reads", 0,
+                                true},
+                    RefusedCase{"socket", "socket", "it is a socket", 0, false},
+                    RefusedCase{"folder", "folder", "it is a folder", 0, false},
+                    RefusedCase{"full_device", "full", "", ENOSPC, true},
+                    RefusedCase{"link_loop", "loop", "", ELOOP, false},
+                    RefusedCase{"missing_folder", "missing/new.qv", "", ENOENT, false}),
     named::CaseName{});
 
 TEST_F(FileOutput, TheCheckNamesTheFolderThatIsMissingOrNotAFolder) {
@@ -201,7 +225,7 @@ TEST_F(ReadOnlyFolder, AtomicFailsWithTheReasonAndInPlaceFallsBack) {
     EXPECT_TRUE(reason.contains(QStringLiteral("no new file may be made in")))
         << reason.toStdString();
     EXPECT_FALSE(files::writeFile(path("Config.ini"), content, reason));
-    EXPECT_TRUE(reason.contains(QStringLiteral("Permission denied"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(files::systemReason(EACCES))) << reason.toStdString();
     EXPECT_EQ(contentOf(path("Config.ini")), "old");
     ASSERT_TRUE(
         files::writeFile(path("Config.ini"), content, reason, files::WriteMode::AtomicOrInPlace))
