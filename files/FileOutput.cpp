@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
@@ -111,10 +112,17 @@ bool writeInPlace(const Target& target, const QByteArray& bytes, QString& reason
     return closeAfter(fd, written, reason);
 }
 
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// A new file beside path, made with the mode a plain create gives (0666 less the umask).
+int createTemporary(const QString& path, QByteArray& name) {
+    const QFileInfo info(path);
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = native(stem + QString::number(QRandomGenerator::global()->generate(), 36));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 bool overwriteRegular(const QString& path, const QByteArray& bytes, QString& reason) {
@@ -126,9 +134,10 @@ bool overwriteRegular(const QString& path, const QByteArray& bytes, QString& rea
     return closeAfter(fd, writeLoop(fd, bytes, reason), reason);
 }
 
-// Mode, content and a flush to the disk, so that the rename never puts a short file in place.
-bool fill(int fd, mode_t mode, const QByteArray& bytes, QString& reason) {
-    if (::fchmod(fd, mode) != 0) {
+// Content and a flush to the disk, so that the rename never puts a short file in place; a file
+// that is replaced keeps its mode.
+bool fill(int fd, const struct stat* replaced, const QByteArray& bytes, QString& reason) {
+    if (replaced && ::fchmod(fd, replaced->st_mode & 07777) != 0) {
         reason = systemReason(errno);
         return false;
     }
@@ -144,10 +153,8 @@ bool fill(int fd, mode_t mode, const QByteArray& bytes, QString& reason) {
 // The new content goes to a temporary file beside the target, which then takes its place.
 bool replaceAtomically(const Target& target, const QByteArray& bytes, QString& reason,
                        WriteMode mode) {
-    const QFileInfo info(target.path);
-    QByteArray temporary = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                  QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = createTemporary(target.path, temporary);
     if (fd < 0) {
         const int error = errno;
         if (mode == WriteMode::AtomicOrInPlace && target.kind == TargetKind::Regular &&
@@ -159,9 +166,7 @@ bool replaceAtomically(const Target& target, const QByteArray& bytes, QString& r
     struct stat existing {};
     const bool replacing = target.kind == TargetKind::Regular &&
                            ::stat(native(target.path).constData(), &existing) == 0;
-    bool done = closeAfter(
-        fd, fill(fd, replacing ? (existing.st_mode & 07777) : newFileMode(), bytes, reason),
-        reason);
+    bool done = closeAfter(fd, fill(fd, replacing ? &existing : nullptr, bytes, reason), reason);
     if (done && ::rename(temporary.constData(), native(target.path).constData()) != 0) {
         reason = systemReason(errno);
         done = false;
