@@ -31,7 +31,7 @@ namespace {
 
 using named::PrintTo;
 
-// A sanitizer's shadow memory is no measure of the tool's own.
+// A sanitizer's shadow memory is no measure of the tool's own memory.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool sanitized = true;
 #elif defined(__has_feature)
@@ -44,7 +44,8 @@ constexpr bool sanitized = false;
 constexpr bool sanitized = false;
 #endif
 
-constexpr qint64 timeLimitMs = 2000;
+// A sanitizer's slower code is no measure of the tool's time either.
+constexpr qint64 timeLimitMs = sanitized ? 10000 : 2000;
 constexpr long memoryLimitKb = 64 * 1024;
 constexpr qint64 sparseSize = qint64(1) << 30;
 // The system's reasons in the tests' words.
