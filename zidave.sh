@@ -89,19 +89,24 @@ run_ctest() {
     (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" "$@")
 }
 
-# Short run of every fuzz target; ./zidave.sh fuzz SECONDS for a longer one.
+# Every fuzz target for SECONDS each (CI: 60), from its seeds in the tree and those the build
+# makes (the full-size archive); a finding fails the run and is kept in .fuzz-findings/.
 fuzz_run() {
     local seconds=$1
     sanitizer_env
+    local target
     for target in build-asan/fuzz/fuzz_*; do
         [ -f "$target" ] && [ -x "$target" ] || continue
-        local name corpus
+        local name corpus seeds=() folder
         name=$(basename "$target")
         corpus="$ROOT/.fuzz-corpus/$name"
-        mkdir -p "$corpus"
+        mkdir -p "$corpus" "$ROOT/.fuzz-findings"
+        for folder in "$ROOT/fuzz/seeds/${name#fuzz_}" "$ROOT/build-asan/fuzz/seeds/${name#fuzz_}"; do
+            [ -d "$folder" ] && seeds+=("$folder")
+        done
         echo "== $name for ${seconds}s"
-        "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
-            "$ROOT/fuzz/seeds/${name#fuzz_}" 2>&1 | tail -n 2
+        "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+            -artifact_prefix="$ROOT/.fuzz-findings/$name-" "$corpus" "${seeds[@]}" 2>&1 | tail -n 2
     done
 }
 
@@ -117,7 +122,7 @@ cmd_test() {
     run_ctest build-asan
     build_tsan
     run_ctest build-tsan -L thread
-    fuzz_run 10
+    fuzz_run 60
     echo "All tests passed."
 }
 

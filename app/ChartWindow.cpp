@@ -4,12 +4,12 @@
 #include "data/CellText.h"
 #include "data/ChannelSummary.h"
 #include "data/SummaryText.h"
+#include "files/FileOutput.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 TChartWindow::TChartWindow(const TQV& store, QLocale locale, QWidget* parent)
@@ -100,7 +100,7 @@ void TChartWindow::SaveChart() {
         fileName += QStringLiteral(".png");
     const QByteArray bytes =
         chartPicture(*View->Chart(), View->viewport()->size(), *pictureFormat(fileName));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QString reason;
+    if (!files::writeFile(fileName, bytes, reason))
         QMessageBox::warning(this, windowTitle(), QStringLiteral("Не могу сохранить в файл!!!"));
 }

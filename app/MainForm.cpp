@@ -367,6 +367,12 @@ void TMainForm::FormCreate(QObject*) {
     }
     ConfigRead = true;
     AddMessage(QStringLiteral("Программа загружена."), false);
+    // Every read would end before its reply could come.
+    if (Store->Com->WaitTime == 0)
+        AddMessage(
+            QStringLiteral("Время ожидания ответа в Config.ini (WaitTime) равно 0 мс: "
+                           "ни один ответ не успеет прийти. Задайте его в настройках порта."),
+            true);
 }
 
 void TMainForm::FormResize(QObject*) {

@@ -9,7 +9,8 @@
 
 namespace cli {
 
-// Empty, with the reason printed, when the file is missing, unreadable or damaged.
+// "-" is standard input. Empty, with the reason printed, when the file is missing, may not be
+// read, is too large to be an archive or is damaged (where it ends too soon).
 std::optional<archivefile::Content> loadArchive(const QString& fileName);
 
 } // namespace cli

@@ -13,6 +13,9 @@
 #include "OutputName.h"
 #include "TextTable.h"
 
+#include "files/FileTarget.h"
+
+#include <QFile>
 #include <functional>
 #include <numeric>
 
@@ -122,13 +125,25 @@ int writeCsvFiles(const std::vector<cell::ListTable>& tables, const ExportOption
     if (tables.size() == 1)
         return write(options.out.value_or(QStringLiteral("-")), csv(tables.front()));
     const QString pattern = csvNamePattern(options);
+    // Half a set of tables is worse than none: a failure takes back the files written so far.
+    QStringList written;
     for (const cell::ListTable& table : tables) {
         const QString name =
             expandOutputName(pattern, QStringLiteral("{list}"),
                              QStringLiteral("%1").arg(table.listIndex(), 2, 10, QChar(u'0')), true);
+        const files::Target target = files::targetOf(name);
         const int status = write(name, csv(table));
-        if (status != ExitSuccess)
+        if (status != ExitSuccess) {
+            for (const QString& file : written)
+                QFile::remove(file);
+            if (!written.isEmpty())
+                printMessage(
+                    QStringLiteral("removed the %1 file(s) already written").arg(written.size()));
             return status;
+        }
+        // A device or a FIFO took the table in place; only files of our own are taken back.
+        if (target.kind == files::TargetKind::Missing || target.kind == files::TargetKind::Regular)
+            written.append(target.path);
     }
     return ExitSuccess;
 }

@@ -16,9 +16,9 @@ bool ExportDestination::open(const QString& path, QString& error) {
     Path = path;
     if (path == u"-")
         return true;
-    File = std::make_unique<QSaveFile>(path);
-    if (!File->open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, File->errorString());
+    File = std::make_unique<files::FileWriter>();
+    if (!File->open(path, Reason)) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, Reason);
         return false;
     }
     return true;
@@ -26,7 +26,7 @@ bool ExportDestination::open(const QString& path, QString& error) {
 
 bool ExportDestination::write(QByteArrayView bytes) {
     if (File)
-        WriteFailed = File->write(bytes.data(), bytes.size()) != bytes.size();
+        WriteFailed = !File->write(bytes, Reason);
     else
         WriteFailed = std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()),
                                   stdout) != static_cast<std::size_t>(bytes.size());
@@ -40,13 +40,9 @@ bool ExportDestination::commit(bool complete, QString& error) {
             error = standardOutputError();
         return written;
     }
-    if (!complete || WriteFailed) {
-        error = QStringLiteral("cannot write %1: %2").arg(Path, File->errorString());
-        File->cancelWriting();
-        return false;
-    }
-    if (!File->commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(Path, File->errorString());
+    if (!complete || WriteFailed || !File->commit(Reason)) {
+        error = QStringLiteral("cannot write %1: %2").arg(Path, Reason);
+        File->cancel();
         return false;
     }
     return true;

@@ -1,9 +1,11 @@
 #pragma once
-// Where an export's chunks go as they are made: standard output ("-"), or a file written
-// through QSaveFile, so that a failed export leaves an existing file as it was.
+// Where an export's chunks go as they are made: standard output ("-"), or a file written by
+// the program's one file writer, so that a failed export leaves an existing file as it was and
+// a device or a FIFO keeps its node.
+
+#include "files/FileOutput.h"
 
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
 #include <memory>
 
@@ -20,8 +22,9 @@ public:
 
 private:
     QString Path;
-    std::unique_ptr<QSaveFile> File;
+    std::unique_ptr<files::FileWriter> File;
     bool WriteFailed = false;
+    QString Reason;
 };
 
 } // namespace cli

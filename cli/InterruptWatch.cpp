@@ -11,6 +11,9 @@ namespace {
 
 int wakePipe[2] = {-1, -1};
 
+// Ctrl-C, and what systemctl stop, timeout and a closed terminal send.
+constexpr int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 void onSignal(int) {
     const int savedErrno = errno;
     const char byte = 1;
@@ -30,11 +33,13 @@ InterruptWatch::InterruptWatch(std::function<void()> onInterrupt)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+    for (const int number : watchedSignals)
+        sigaction(number, &action, nullptr);
 }
 
 InterruptWatch::~InterruptWatch() {
-    signal(SIGINT, SIG_DFL);
+    for (const int number : watchedSignals)
+        signal(number, SIG_DFL);
     Notifier.reset();
     for (int& fd : wakePipe) {
         if (fd >= 0)

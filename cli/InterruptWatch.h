@@ -1,6 +1,7 @@
 #pragma once
-// Ctrl-C for a running read: the signal handler only writes a byte into a pipe, and the main
-// thread's event loop sees it through a socket notifier. A second Ctrl-C ends the tool at once.
+// Ctrl-C, SIGTERM or SIGHUP for a running read: the signal handler only writes a byte into a
+// pipe, and the main thread's event loop sees it through a socket notifier. A second signal
+// ends the tool at once.
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -11,7 +12,7 @@ namespace cli {
 
 class InterruptWatch : public QObject {
 public:
-    // onInterrupt runs on the main thread, once, at the first Ctrl-C.
+    // onInterrupt runs on the main thread, once, at the first of those signals.
     explicit InterruptWatch(std::function<void()> onInterrupt = {});
     ~InterruptWatch() override;
     InterruptWatch(const InterruptWatch&) = delete;

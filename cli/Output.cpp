@@ -1,26 +1,67 @@
 #include "Output.h"
 
-#include <QSaveFile>
+#include "files/FileOutput.h"
+#include "files/FileTarget.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace cli {
 
+namespace {
+
+bool isStandardOutput(const QString& path) {
+    return path == u"-";
+}
+
+QString cannotWrite(const QString& path, const QString& reason) {
+    const QString name = isStandardOutput(path) ? QStringLiteral("to standard output") : path;
+    return QStringLiteral("cannot write %1: %2").arg(name, reason);
+}
+
+} // namespace
+
 bool writeOutput(const QString& path, const QByteArray& bytes, QString& error) {
-    if (path == u"-") {
-        const bool written =
-            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
-                static_cast<std::size_t>(bytes.size()) &&
-            std::fflush(stdout) == 0;
-        if (!written)
-            error = QStringLiteral("cannot write to standard output");
-        return written;
+    QString reason;
+    bool written = false;
+    if (!isStandardOutput(path))
+        written = files::writeFile(path, bytes, reason);
+    else if (std::fflush(stdout) != 0)
+        reason = files::systemReason(errno);
+    else
+        written = files::writeAll(STDOUT_FILENO, bytes, reason);
+    if (!written)
+        error = cannotWrite(path, reason);
+    return written;
+}
+
+bool checkOutput(const QString& path, QString& error) {
+    QString reason;
+    if (isStandardOutput(path)) {
+        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY)
+            return true;
+        reason = QStringLiteral("it is closed or open for reading only");
+    } else if (files::checkWritable(path, reason)) {
+        return true;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
+    error = cannotWrite(path, reason);
+    return false;
+}
+
+void holdClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free number is fd itself, as the lower ones are open by now.
+        const int held = ::open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
     }
-    return true;
 }
 
 void printMessage(const QString& message) {

@@ -86,9 +86,10 @@ std::optional<PortOptions> parsePortOptions(const ParsedArguments& arguments, QS
         options.lineControl = static_cast<uint8_t>(*mode);
     }
     if (const auto text = arguments.value(QStringLiteral("--wait-ms"))) {
-        const auto ms = parseInteger(*text, 0, 65535);
+        // No reply can come within 0 ms.
+        const auto ms = parseInteger(*text, 1, 65535);
         if (!ms) {
-            invalid(error, QStringLiteral("--wait-ms"), *text, QStringLiteral("0..65535"));
+            invalid(error, QStringLiteral("--wait-ms"), *text, QStringLiteral("1..65535"));
             return std::nullopt;
         }
         options.waitMs = static_cast<uint16_t>(*ms);

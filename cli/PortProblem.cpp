@@ -13,6 +13,12 @@ QString portOpenProblem(const QString& devicePath, const QString& openError) {
     case devices::DeviceState::NotFound:
         return text + QStringLiteral(" (there is no such device)");
     case devices::DeviceState::NoPermission:
+        if (!check.groupMayUse)
+            return text + QStringLiteral("\nOnly its owner \"%1\" may use the device; joining its "
+                                         "group \"%2\" would not help. Run the tool as %1, or "
+                                         "give the device a group with a udev rule, for instance "
+                                         "in /etc/udev/rules.d/99-zidave.rules:\n  %3")
+                              .arg(check.owner, check.group, devices::udevRuleFor(devicePath));
         return text + QStringLiteral("\nThe device belongs to the group \"%1\". To use it, add "
                                      "yourself to that group and log in again:\n"
                                      "  sudo usermod -aG %1 $USER")

@@ -1,5 +1,6 @@
 #include "PortSetup.h"
 
+#include "ExitCode.h"
 #include "Output.h"
 
 #include "config/ConfigFile.h"
@@ -42,7 +43,7 @@ void applyOptions(TComDriver& driver, const PortOptions& options) {
 
 } // namespace
 
-bool setUpPort(TComDriver& driver, const PortOptions& options) {
+int setUpPort(TComDriver& driver, const PortOptions& options) {
     const QString path = options.configFile
                              ? *options.configFile
                              : config::configFilePath(QCoreApplication::applicationDirPath());
@@ -53,15 +54,23 @@ bool setUpPort(TComDriver& driver, const PortOptions& options) {
     case config::LoadOutcome::NoFile:
         if (options.configFile) {
             printMessage(QStringLiteral("configuration file %1 does not exist").arg(path));
-            return false;
+            return ExitNoInput;
         }
         break;
     case config::LoadOutcome::Unreadable:
         printMessage(QStringLiteral("cannot read configuration file %1: %2").arg(path, reason));
-        return false;
+        return ExitNoInput;
     }
     applyOptions(driver, options);
-    return true;
+    // Every read would fail after its request: say so before the first one.
+    if (driver.WaitTime == 0) {
+        printMessage(QStringLiteral("configuration file %1 gives WaitTime 0, a reply timeout "
+                                    "that no reply can meet: set WaitTime to 1..65535 there, or "
+                                    "give --wait-ms")
+                         .arg(path));
+        return ExitUsage;
+    }
+    return ExitSuccess;
 }
 
 QString portLabel(const TComDriver& driver, const PortOptions& options) {

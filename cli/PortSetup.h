@@ -10,9 +10,10 @@
 
 namespace cli {
 
-// False, after printing the reason, when the configuration file cannot be read (or, named by
-// --config, does not exist).
-bool setUpPort(TComDriver& driver, const PortOptions& options);
+// The exit status, after printing the reason: 66 when the configuration file cannot be read
+// (or, named by --config, does not exist), 64 when it leaves a reply timeout of 0 ms that no
+// option overrides.
+int setUpPort(TComDriver& driver, const PortOptions& options);
 
 // How messages name the port: "COM2 (/dev/ttyS1)", or the device path given.
 QString portLabel(const TComDriver& driver, const PortOptions& options);

@@ -122,8 +122,8 @@ int readDevice(TQV& store, const ReadOptions& options, uint8_t address, Interrup
         return result;
     }
     const QString name = deviceOutputName(options.out, address, options.addresses.size() > 1);
-    if (!store.SaveToFile(name)) {
-        printMessage(device + QStringLiteral(": read, but cannot write ") + name);
+    if (QString reason; !store.SaveToFile(name, reason)) {
+        printMessage(device + QStringLiteral(": read, but cannot write %1: %2").arg(name, reason));
         return ExitCannotCreate;
     }
     printMessage(device + QStringLiteral(": read into ") + name);
@@ -143,9 +143,19 @@ int readCommand(const QStringList& arguments) {
     if (!options)
         return earlyExit;
 
+    // A file that cannot be written is found out now, not after minutes of reading.
+    for (const uint8_t address : options->addresses) {
+        QString error;
+        if (!checkOutput(deviceOutputName(options->out, address, options->addresses.size() > 1),
+                         error)) {
+            printMessage(error);
+            return ExitCannotCreate;
+        }
+    }
+
     TQV store;
-    if (!setUpPort(*store.Com, options->port))
-        return ExitNoInput;
+    if (const int status = setUpPort(*store.Com, options->port); status != ExitSuccess)
+        return status;
     InterruptWatch interrupt;
     int status = ExitSuccess;
     for (const uint8_t address : options->addresses) {

@@ -68,9 +68,14 @@ int scanCommand(const QStringList& arguments) {
     if (!options)
         return earlyExit;
 
+    if (QString error; !checkOutput(QStringLiteral("-"), error)) {
+        printMessage(error);
+        return ExitCannotCreate;
+    }
+
     TQV store;
-    if (!setUpPort(*store.Com, options->port))
-        return ExitNoInput;
+    if (const int status = setUpPort(*store.Com, options->port); status != ExitSuccess)
+        return status;
     const QString port = portLabel(*store.Com, options->port);
     InterruptWatch interrupt;
     ProgressDisplay progress(QStringLiteral("scanning %1").arg(port));

@@ -36,7 +36,7 @@ const char* const portOptionsText =
   --line-control N   transmitter line around the request: 0 not switched, 1 RTS on while
                      sending, 2 RTS off while sending, 3 DTR on while sending, 4 DTR off
                      while sending
-  --wait-ms N        reply timeout: silence in milliseconds that ends a reply, 0..65535
+  --wait-ms N        reply timeout: silence in milliseconds that ends a reply, 1..65535
   --config FILE      port defaults from FILE instead of the program's Config.ini
 
 Port settings not given come from the program's Config.ini (next to zidave-cli, else
@@ -58,11 +58,13 @@ Reads devices and writes what each holds into an archive file, as the window sav
   --help             this text
 %1
 Progress goes to standard error: a bar on a terminal, a line at every tenth otherwise.
-Ctrl-C aborts the read. A device that fails gets no file: an existing file stays as it was.
+Ctrl-C, SIGTERM or SIGHUP aborts the read. A device that fails gets no file: an existing
+file stays as it was. Every output file is checked before the first request.
 
 Exit status: 0 every device was read; 1 the port cannot be opened; 2 wrong data (no reply,
-or a reply of the wrong length); 3 aborted; 64 bad usage; 66 the configuration file cannot be
-read; 73 an archive file cannot be written. With several devices: the first failure's status.
+or a reply of the wrong length); 3 aborted; 64 bad usage, or Config.ini sets WaitTime 0;
+66 the configuration file cannot be read; 73 an archive file cannot be written. With several
+devices: the first failure's status.
 )";
 
 const char* const exportText =
@@ -86,8 +88,12 @@ the window shows, in the regional formats of the current locale (LC_ALL, LANG).
   --sep CHAR         csv separator instead of ';' (',' for locales with a decimal point)
   --help             this text
 
-Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read (missing,
-unreadable or damaged); 73 an output file cannot be written.
+FILE.qv may be - for standard input. Devices and FIFOs are written in place (a FIFO only
+while a process reads it); a file is replaced only once complete, and when one file of a set
+cannot be written, the files already written are removed.
+
+Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read (missing, no
+permission, too large or damaged, with the reason); 73 an output file cannot be written.
 )";
 
 const char* const settingsText = R"(Usage: zidave-cli settings FILE.qv
@@ -95,6 +101,8 @@ Prints the settings block of an archive file as the window's settings page shows
 address, archive period and each channel's setpoints, coefficient and zero level.
 
   --help             this text
+
+FILE.qv may be - for standard input.
 
 Exit status: 0 printed; 64 bad usage; 66 the archive file cannot be read.
 )";
@@ -104,14 +112,16 @@ const char* const scanText =
 Asks every address in turn for its settings and lists the devices that answer: a header line,
 then one tab-separated line per device with the address asked, the device address in its
 settings and its archive period in seconds. An address that stays silent costs the reply
-timeout (--wait-ms). Ctrl-C stops the scan and keeps what was found so far.
+timeout (--wait-ms). Ctrl-C, SIGTERM or SIGHUP stops the scan and keeps what was found so
+far.
 
   --from N           first address, 1..255 (default 1)
   --to N             last address, 1..255 (default 255)
   --help             this text
 %1
 Exit status: 0 a device answered; 1 the port cannot be opened; 2 no device answered;
-3 stopped by Ctrl-C; 64 bad usage; 66 the configuration file cannot be read.
+3 stopped by a signal; 64 bad usage, or Config.ini sets WaitTime 0; 66 the configuration
+file cannot be read; 73 standard output is closed.
 )";
 
 const char* const summaryText =

@@ -1,17 +1,20 @@
 // zidave-cli: the command-line front of the data store for scripts and unattended use.
 #include "Commands.h"
 #include "DrawingApplication.h"
+#include "Output.h"
 #include "Usage.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+    cli::holdClosedStandardStreams();
     const auto app = cli::makeApplication(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())
-        return cli::usageError({},
-                               QStringLiteral("name a command: read, export, settings, scan, summary, plot or report"));
+        return cli::usageError(
+            {}, QStringLiteral(
+                    "name a command: read, export, settings, scan, summary, plot or report"));
     const QString command = arguments.takeFirst();
     if (command == u"read")
         return cli::readCommand(arguments);

@@ -2,41 +2,36 @@
 
 #include "DriverBinding.h"
 
+#include "files/FileInput.h"
+#include "files/FileOutput.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace config {
 
 LoadOutcome load(const QString& path, TComDriver& driver, QString& reason) {
-    if (!QFileInfo::exists(path))
+    const files::ReadResult file = files::readFile(path, MaxFileSize);
+    switch (file.status) {
+    case files::ReadStatus::Read:
+        apply(file.bytes, driver);
+        return LoadOutcome::Loaded;
+    case files::ReadStatus::Missing:
         return LoadOutcome::NoFile;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return LoadOutcome::Unreadable;
+    case files::ReadStatus::NoPermission:
+    case files::ReadStatus::TooLarge:
+    case files::ReadStatus::Failed:
+        break;
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return LoadOutcome::Unreadable;
-    }
-    apply(content, driver);
-    return LoadOutcome::Loaded;
+    reason = file.reason;
+    return LoadOutcome::Unreadable;
 }
 
 bool save(const QString& path, const TComDriver& driver, QString& reason) {
     // The fallback folder may not exist yet; a failure here shows when the file is opened.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
     // A Config.ini that stays beside the executable in a folder we may not create files in.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image(driver)) < 0 || !file.commit()) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
+    return files::writeFile(path, image(driver), reason, files::WriteMode::AtomicOrInPlace);
 }
 
 } // namespace config

@@ -7,6 +7,9 @@ class TComDriver;
 
 namespace config {
 
+// Six settings and a few port mappings; anything larger is not a Config.ini.
+constexpr qint64 MaxFileSize = 64 * 1024;
+
 enum class LoadOutcome { NoFile, Loaded, Unreadable };
 
 // Reads the file into the driver. Unreadable leaves the driver as it was and puts the

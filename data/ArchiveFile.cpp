@@ -130,17 +130,25 @@ std::optional<std::vector<uint8_t>> image(const TArchive& archive, const TSettin
     return bytes;
 }
 
-std::optional<Content> parse(std::span<const uint8_t> bytes) {
-    // Walk the counts first: nothing is allocated for a section the bytes do not hold.
+std::optional<Shortfall> findShortfall(std::span<const uint8_t> bytes) {
+    if (bytes.size() < SettingsSize)
+        return Shortfall{Shortfall::Part::Settings, 0, 0, bytes.size()};
     std::size_t offset = SettingsSize;
     for (int i = 0; i < ListCount; ++i) {
         if (bytes.size() < offset + CountSize)
-            return std::nullopt;
+            return Shortfall{Shortfall::Part::Count, i, 0, bytes.size()};
         const std::size_t count = byteorder::littleU16(bytes.data() + offset);
         offset += CountSize + count * imageSize(i);
         if (bytes.size() < offset)
-            return std::nullopt;
+            return Shortfall{Shortfall::Part::Records, i, count, bytes.size()};
     }
+    return std::nullopt;
+}
+
+std::optional<Content> parse(std::span<const uint8_t> bytes) {
+    // Walk the counts first: nothing is allocated for a section the bytes do not hold.
+    if (findShortfall(bytes))
+        return std::nullopt;
 
     Content content;
     const uint8_t* p = bytes.data();

@@ -26,6 +26,17 @@ struct Content {
     TArchive archive;
 };
 
+// Where bytes that do not hold a whole file end too soon.
+struct Shortfall {
+    enum class Part { Settings, Count, Records } part;
+    int list = 0;             // Count, Records: the list index
+    std::size_t promised = 0; // Records: the count that the list's section gives
+    std::size_t fileSize = 0;
+};
+
+// Empty when the bytes hold the settings block and all sixteen sections in full.
+std::optional<Shortfall> findShortfall(std::span<const uint8_t> bytes);
+
 // Empty when a list holds more records than a count can say.
 std::optional<std::vector<uint8_t>> image(const TArchive& archive, const TSettingsBlock& settings);
 // Empty unless the bytes hold the settings block and all sixteen sections in full; what

@@ -1,17 +1,15 @@
 #include "ArchiveFileRead.h"
 
-#include <QFile>
+#include "files/FileInput.h"
 
 namespace archivefile {
 
 std::optional<Content> readFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Never waits on a FIFO, and a file larger than any archive is refused unread.
+    const files::ReadResult file = files::readFile(fileName, qint64(MaxFileSize));
+    if (file.status != files::ReadStatus::Read)
         return std::nullopt;
-    // Anything past the largest possible file would be ignored anyway.
-    const QByteArray bytes = file.read(qint64(MaxFileSize));
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QByteArray& bytes = file.bytes;
     return parse(
         std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
 }

@@ -8,7 +8,8 @@
 
 namespace archivefile {
 
-// Empty when the file cannot be opened or read, or does not hold a whole archive.
+// Empty when the file cannot be opened or read, is larger than any archive, or does not hold
+// a whole archive.
 std::optional<Content> readFile(const QString& fileName);
 
 } // namespace archivefile

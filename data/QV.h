@@ -42,6 +42,8 @@ public:
 
     // Both return false, and change nothing, while a read runs.
     [[nodiscard]] bool SaveToFile(const QString& fileName) const;
+    // The same, with why it failed in reason.
+    [[nodiscard]] bool SaveToFile(const QString& fileName, QString& reason) const;
     [[nodiscard]] bool LoadFromFile(const QString& fileName);
 
     // Both return false, and start nothing, while a read runs.

@@ -2,9 +2,7 @@
 #include "ArchiveFileRead.h"
 #include "QV.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "files/FileOutput.h"
 
 namespace {
 
@@ -12,44 +10,27 @@ template <typename Record> void append(std::vector<Record>& to, std::vector<Reco
     to.insert(to.end(), from.begin(), from.end());
 }
 
-// A save goes to a new file that replaces the old one only once it is complete. A device or a
-// pipe cannot be replaced that way: the rename would put a plain file in place of the node.
-bool isSpecialFile(const QString& fileName) {
-    const QFileInfo info(fileName);
-    return info.exists() && !info.isFile() && !info.isDir();
-}
-
-bool writeAtomically(const QString& fileName, const QByteArray& data) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-bool writeInPlace(const QString& fileName, const QByteArray& data) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const bool written = file.write(data) == data.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
-}
-
 } // namespace
 
 bool TQV::SaveToFile(const QString& fileName) const {
-    if (ReadRunning)
+    QString reason;
+    return SaveToFile(fileName, reason);
+}
+
+bool TQV::SaveToFile(const QString& fileName, QString& reason) const {
+    if (ReadRunning) {
+        reason = QStringLiteral("a read is running");
         return false;
+    }
     const auto bytes = archivefile::image(Archive, Settings);
-    if (!bytes)
+    if (!bytes) {
+        reason =
+            QStringLiteral("a list holds more than %1 records").arg(archivefile::MaxRecordsPerList);
         return false;
+    }
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
                                                     qsizetype(bytes->size()));
-    return isSpecialFile(fileName) ? writeInPlace(fileName, data) : writeAtomically(fileName, data);
+    return files::writeFile(fileName, data, reason);
 }
 
 bool TQV::LoadFromFile(const QString& fileName) {

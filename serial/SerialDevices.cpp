@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -87,6 +88,20 @@ bool heldOpenByAnotherProcess(dev_t device, const SystemPlaces& places) {
     return false;
 }
 
+QString userName(uid_t uid) {
+    if (const passwd* entry = ::getpwuid(uid))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString::number(uid);
+}
+
+DeviceCheck noPermission(const struct stat& info) {
+    DeviceCheck check{DeviceState::NoPermission, groupName(info.st_gid), {}};
+    const mode_t groupReadWrite = S_IRGRP | S_IWGRP;
+    check.groupMayUse = info.st_gid != 0 && (info.st_mode & groupReadWrite) == groupReadWrite;
+    check.owner = userName(info.st_uid);
+    return check;
+}
+
 } // namespace
 
 DeviceCheck checkDevice(const QString& path, const SystemPlaces& places) {
@@ -114,7 +129,7 @@ DeviceCheck checkDevice(const QString& path, const SystemPlaces& places) {
     if (::faccessat(AT_FDCWD, nativePath.constData(), R_OK | W_OK, AT_EACCESS) != 0) {
         const int error = errno;
         if (error == EACCES)
-            return {DeviceState::NoPermission, groupName(info.st_gid), {}};
+            return noPermission(info);
         return {DeviceState::Unusable, {}, systemReason(error)};
     }
     if (lockedByAnotherProcess(path, places) ||
@@ -130,6 +145,10 @@ QString deviceStatusText(const DeviceCheck& check) {
     case DeviceState::NotFound:
         return QStringLiteral("Устройство не найдено");
     case DeviceState::NoPermission:
+        if (!check.groupMayUse)
+            return QStringLiteral("Нет прав на устройство (доступ есть только у %1). Дайте ему "
+                                  "группу правилом udev: GROUP=\"dialout\", MODE=\"0660\"")
+                .arg(check.owner);
         return QStringLiteral("Нет прав на устройство. Добавьте пользователя в группу %1: "
                               "sudo usermod -aG %1 $USER, затем войдите в систему заново")
             .arg(check.group);
@@ -141,6 +160,11 @@ QString deviceStatusText(const DeviceCheck& check) {
         break;
     }
     return QStringLiteral("Устройство недоступно: %1").arg(check.detail);
+}
+
+QString udevRuleFor(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return QStringLiteral("KERNEL==\"%1\", GROUP=\"dialout\", MODE=\"0660\"").arg(name);
 }
 
 QStringList presentSerialDevices(const QString& byIdFolder) {

@@ -13,6 +13,10 @@ struct DeviceCheck {
     DeviceState state = DeviceState::NotFound;
     QString group;  // NoPermission: the group that owns the device
     QString detail; // Unusable: the system's reason
+    // NoPermission: whether joining the group would let this user in (the group may read and
+    // write the device, and it is not root's); if not, the owner is the one who may.
+    bool groupMayUse = false;
+    QString owner{};
 };
 
 // Where the system tells about its devices, processes and port locks; tests put their own.
@@ -27,6 +31,9 @@ struct SystemPlaces {
 // that another process holds it open or a live lock file names it; the far side of a pseudo-
 // terminal holds its own end open, so there only the lock files count.
 DeviceCheck checkDevice(const QString& path, const SystemPlaces& places = {});
+
+// NoPermission without a group that would help: a udev rule that gives the device one.
+QString udevRuleFor(const QString& path);
 // One line for the operator, in the program's language.
 QString deviceStatusText(const DeviceCheck& check);
 

@@ -66,6 +66,15 @@ TEST_F(WindowConfig, AFileWithoutTheKeysGivesTheirDefaults) {
     EXPECT_TRUE(newestMessage().endsWith(" Программа загружена."));
 }
 
+TEST_F(WindowConfig, AReplyTimeoutOf0IsReportedAtStart) {
+    startWith("WaitTime=0\r\n");
+    ASSERT_EQ(form->ForMessage->count(), 2);
+    EXPECT_TRUE(messageText(0).endsWith(" Программа загружена."));
+    EXPECT_TRUE(newestMessage().contains("(WaitTime) равно 0 мс")) << newestMessage().toStdString();
+    startWith("WaitTime=1\r\n");
+    EXPECT_EQ(form->ForMessage->count(), 1);
+}
+
 TEST_F(WindowConfig, AnUnreadableFileIsReportedAndNotOverwrittenAtExit) {
     form.reset();
     ASSERT_TRUE(QFile::remove(configPath()));

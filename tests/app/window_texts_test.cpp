@@ -203,7 +203,9 @@ TEST_F(WindowTexts, EveryTextOfThePortDialogFits) {
     for (const devices::DeviceCheck& check :
          {devices::DeviceCheck{DeviceState::Ready, {}, {}},
           devices::DeviceCheck{DeviceState::NotFound, {}, {}},
-          devices::DeviceCheck{DeviceState::NoPermission, "dialout", {}},
+          devices::DeviceCheck{DeviceState::NoPermission, "dialout", {}, true},
+          devices::DeviceCheck{DeviceState::NoPermission, "root", {}, false, "root"},
+          devices::DeviceCheck{DeviceState::NotSerial, {}, {}},
           devices::DeviceCheck{DeviceState::InUse, {}, {}},
           devices::DeviceCheck{DeviceState::Unusable, {}, "Input/output error"}})
         values[dialog->Label8] << devices::deviceStatusText(check);

@@ -26,10 +26,10 @@ QProcessEnvironment toolEnvironment(const QString& locale) {
 }
 
 ToolRun runTool(const QStringList& arguments, const QProcessEnvironment& environment,
-                const QString& program) {
+                const QString& program, const QString& standardInput) {
     QElapsedTimer clock;
     clock.start();
-    testsupport::ChildProcess child(program, arguments, environment);
+    testsupport::ChildProcess child(program, arguments, environment, standardInput);
     const std::optional<int> exitCode = child.wait(runTimeoutMs);
     ToolRun run;
     run.exitCode = exitCode.value_or(-1);
@@ -37,6 +37,7 @@ ToolRun runTool(const QStringList& arguments, const QProcessEnvironment& environ
     run.out = child.output();
     run.err = child.errorOutput();
     run.elapsedMs = clock.elapsed();
+    run.peakResidentKb = child.peakResidentKb();
     return run;
 }
 

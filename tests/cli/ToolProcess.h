@@ -11,6 +11,7 @@ struct ToolRun {
     QByteArray out;
     QByteArray err;
     qint64 elapsedMs = 0;
+    long peakResidentKb = 0;
 };
 
 QString toolPath();
@@ -20,4 +21,5 @@ QProcessEnvironment toolEnvironment(const QString& locale = {});
 ToolRun runTool(const QStringList& arguments, const QString& locale = {},
                 const QString& program = toolPath());
 ToolRun runTool(const QStringList& arguments, const QProcessEnvironment& environment,
-                const QString& program = toolPath());
+                const QString& program = toolPath(),
+                const QString& standardInput = QStringLiteral("/dev/null"));

@@ -116,6 +116,6 @@ INSTANTIATE_TEST_SUITE_P(Bad, PortOptionsReject,
                          testing::Values("--port=COM5", "--port=COM0", "--port=ttyUSB0", "--baud=0",
                                          "--baud=fast", "--parity=EVEN", "--parity=2",
                                          "--stop-bits=3", "--line-control=5", "--wait-ms=65536",
-                                         "--wait-ms=-1"));
+                                         "--wait-ms=-1", "--wait-ms=0"));
 
 } // namespace

@@ -185,7 +185,8 @@ TEST(ToolRead, AFileThatCannotBeWrittenExits73) {
         runTool({QStringLiteral("read"), QStringLiteral("--port"), slaveOf(*device),
                  QStringLiteral("--kind=settings"), QStringLiteral("--out=/dev/null/a.qv")});
     EXPECT_EQ(run.exitCode, 73);
-    EXPECT_TRUE(run.err.contains("cannot write /dev/null/a.qv")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("cannot write /dev/null/a.qv: ")) << run.err.toStdString();
+    EXPECT_TRUE(device->requests().empty()) << "found out before the device was asked";
 }
 
 TEST(ToolRead, APortThisUserMayNotOpenNamesItsGroupAndTheFix) {

@@ -279,9 +279,11 @@ TEST_P(ExportFailure, ExitsWithTheReasonAndLeavesTheOutputAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ExportFailure,
-    testing::Values(FailureCase{"missing_archive", "none.qv", "out.tsv", 66, "none.qv"},
-                    FailureCase{"truncated_archive", "short.qv", "out.tsv", 66, "short.qv"},
-                    FailureCase{"folder_as_archive", ".", "out.tsv", 66, "cannot read"},
+    testing::Values(FailureCase{"missing_archive", "none.qv", "out.tsv", 66, "none.qv: missing ("},
+                    FailureCase{"truncated_archive", "short.qv", "out.tsv", 66,
+                                "short.qv: damaged: the count of list 3 is missing, the file "
+                                "ends at byte 40"},
+                    FailureCase{"folder_as_archive", ".", "out.tsv", 66, "it is a folder"},
                     FailureCase{"unwritable_output", "day.qv", "/dev/null/out.tsv", 73,
                                 "/dev/null/out.tsv"}),
     named::CaseName{});

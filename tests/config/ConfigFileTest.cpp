@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,6 +126,30 @@ TEST_F(ConfigFile, AnUnreadableFileLeavesTheDriverAndGivesTheReason) {
     EXPECT_EQ(config::load(path(), driver, reason), config::LoadOutcome::Unreadable);
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(valuesOf(driver), Construction);
+}
+
+TEST_F(ConfigFile, AFileLargerThan64KiBIsRefusedWithItsSizeAndAFifoDoesNotWait) {
+    write(QByteArray(64 * 1024 + 1, '\n'));
+    TComDriver driver;
+    QString reason;
+    EXPECT_EQ(config::load(path(), driver, reason), config::LoadOutcome::Unreadable);
+    EXPECT_EQ(reason, QStringLiteral("it is 65537 bytes, more than the 65536 bytes it can be"));
+    EXPECT_EQ(valuesOf(driver), Construction);
+
+    const QString fifo = Folder.filePath("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    // No writer: an empty Config.ini, every key at its default.
+    EXPECT_EQ(config::load(fifo, driver, reason), config::LoadOutcome::Loaded);
+}
+
+TEST_F(ConfigFile, ALinkedConfigIniIsWrittenThroughTheLink) {
+    const QString target = Folder.filePath("shared.ini");
+    ASSERT_TRUE(QFile::link(target, path()));
+    TComDriver driver;
+    QString reason;
+    ASSERT_TRUE(config::save(path(), driver, reason)) << reason.toStdString();
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(QFileInfo(target).size(), 220);
 }
 
 TEST_F(ConfigFile, AFileThatCannotBeWrittenGivesTheReason) {

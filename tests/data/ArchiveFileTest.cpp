@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/SpecialFiles.h"
 
 #include "data/ArchiveFile.h"
 #include "data/QV.h"
@@ -231,6 +232,24 @@ TEST_F(ArchiveFile, UncreatableFileFails) {
     EXPECT_FALSE(store.SaveToFile(QStringLiteral("/dev/null/archive.qv")));
     EXPECT_FALSE(store.SaveToFile(dir.path()));
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+}
+
+// The window's open and save go through the same reader and writer as the tool.
+TEST_F(ArchiveFile, NeitherAFifoNorAFileLargerThanAnyArchiveHoldsUpALoadOrASave) {
+    fillStore();
+    const TArchive before = store.Archive;
+    const QString fifo = path("fifo.qv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    EXPECT_FALSE(store.SaveToFile(fifo)) << "no process reads the FIFO";
+    EXPECT_FALSE(store.LoadFromFile(fifo)) << "no process writes it: an empty file";
+    EXPECT_EQ(testsupport::fileType(fifo), mode_t(S_IFIFO));
+
+    QFile large(path("large.qv"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(qint64(archivefile::MaxFileSize) + 1));
+    large.close();
+    EXPECT_FALSE(store.LoadFromFile(large.fileName()));
+    EXPECT_EQ(store.Archive, before);
 }
 
 } // namespace

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # include_arrows.sh ROOT: fails, naming each file and line, when a source folder includes a
 # header of a folder that it may not depend on. The arrows: app and cli may use chart,
-# history, config, data and serial; chart and history use data and serial; config and data
-# use serial; serial and sim use none of ours.
+# history, config, data, serial and files; chart and history use data, serial and files;
+# config and data use serial and files; serial, files and sim use none of ours.
 set -euo pipefail
 root=${1:?usage: include_arrows.sh ROOT}
 
 declare -A allowed=(
-    [app]="chart history config data serial"
-    [cli]="chart history config data serial"
-    [chart]="data serial"
-    [history]="data serial"
-    [config]="serial"
-    [data]="serial"
+    [app]="chart history config data serial files"
+    [cli]="chart history config data serial files"
+    [chart]="data serial files"
+    [history]="data serial files"
+    [config]="serial files"
+    [data]="serial files"
     [serial]=""
+    [files]=""
     [sim]=""
 )
 

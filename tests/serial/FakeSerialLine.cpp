@@ -42,10 +42,12 @@ public:
     int read(uint8_t* destination, int maxBytes, std::chrono::microseconds timeout) override {
         std::unique_lock lock(s->mutex);
         const int n = nextInput(destination, maxBytes);
-        if (s->written)
+        if (s->written) {
             ++s->afterWrite;
-        else
+            s->afterWriteBytes += n;
+        } else {
             s->beforeWrite += n;
+        }
         const bool trickle =
             s->input == FakeLineScript::Input::Trickle || s->input == FakeLineScript::Input::Stream;
         if (n == 0 && s->written && s->hangsUpAfterReply)
@@ -132,6 +134,11 @@ int FakeLineScript::bytesDiscardedBeforeWrite() const {
 int FakeLineScript::readsAfterWrite() const {
     std::lock_guard lock(mutex);
     return afterWrite;
+}
+
+long FakeLineScript::bytesReadAfterWrite() const {
+    std::lock_guard lock(mutex);
+    return afterWriteBytes;
 }
 
 SerialLineFactory fakeLineFactory(std::shared_ptr<FakeLineScript> script) {

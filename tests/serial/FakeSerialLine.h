@@ -30,6 +30,8 @@ struct FakeLineScript {
     // Stale input thrown away or read before the request went out.
     int bytesDiscardedBeforeWrite() const;
     int readsAfterWrite() const;
+    // Every byte handed out after a request was written, over all transactions.
+    long bytesReadAfterWrite() const;
 
 private:
     friend class FakeSerialLine;
@@ -38,6 +40,7 @@ private:
     int made = 0;
     int beforeWrite = 0;
     int afterWrite = 0;
+    long afterWriteBytes = 0;
     bool written = false;
 };
 

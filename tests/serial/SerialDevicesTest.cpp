@@ -3,6 +3,7 @@
 #include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 namespace {
 
 using devices::DeviceState;
+using named::PrintTo;
 
 TEST(SerialDevices, APathThatDoesNotExistIsNotFound) {
     QTemporaryDir folder;
@@ -119,16 +121,29 @@ TEST(SerialDevices, APortWithoutItsUartIsNotFound) {
     EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::NotFound);
 }
 
-TEST(SerialDevices, ADeviceWithoutRightsNamesItsGroupAndTheCommand) {
+struct RightsCase {
+    const char* name;
+    const char* group; // the device's group
+    mode_t mode;
+    bool groupMayUse;
+    const char* advice; // in the status text
+};
+
+class DeviceRights : public testing::TestWithParam<RightsCase> {};
+
+// Joining the group is offered only where it would let the user in.
+TEST_P(DeviceRights, TheAdviceIsTheOneThatWouldHelp) {
+    const group* owner = ::getgrnam(GetParam().group);
+    if (owner == nullptr)
+        GTEST_SKIP() << "there is no group " << GetParam().group;
     FakeSystem system;
     const QString node = system.makeNode("ttyACM0", "tty");
     if (!system.made)
         GTEST_SKIP() << "mknod needs root";
     ASSERT_TRUE(UnprivilegedUser::openToEveryone(system.root.path()));
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(node).constData(), &info), 0);
-    const group* owner = ::getgrgid(info.st_gid);
-    ASSERT_NE(owner, nullptr);
+    const QByteArray path = QFile::encodeName(node);
+    ASSERT_EQ(::chown(path.constData(), 0, owner->gr_gid), 0);
+    ASSERT_EQ(::chmod(path.constData(), GetParam().mode), 0);
 
     UnprivilegedUser nobody;
     if (!nobody.active())
@@ -139,15 +154,28 @@ TEST(SerialDevices, ADeviceWithoutRightsNamesItsGroupAndTheCommand) {
                      << system.root.path().toStdString();
     const devices::DeviceCheck check = devices::checkDevice(node, system.places);
     EXPECT_EQ(check.state, DeviceState::NoPermission);
-    EXPECT_EQ(check.group, QString::fromLocal8Bit(owner->gr_name));
-    EXPECT_TRUE(devices::deviceStatusText(check).contains(
-        QStringLiteral("sudo usermod -aG %1 $USER").arg(check.group)));
+    EXPECT_EQ(check.group, QString::fromLocal8Bit(GetParam().group));
+    EXPECT_EQ(check.owner, QStringLiteral("root"));
+    EXPECT_EQ(check.groupMayUse, GetParam().groupMayUse);
+    const QString text = devices::deviceStatusText(check);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().advice))) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("usermod")), GetParam().groupMayUse)
+        << text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DeviceRights,
+    testing::Values(RightsCase{"group_reads_and_writes", "dialout", 0660, true,
+                               "sudo usermod -aG dialout $USER"},
+                    RightsCase{"group_only_reads", "dialout", 0640, false, "только у root"},
+                    RightsCase{"owner_only", "root", 0600, false, "правилом udev"}),
+    named::CaseName{});
 
 TEST(SerialDevices, StatusTextsTellTheStatesApart) {
     const devices::DeviceCheck checks[] = {{DeviceState::Ready, {}, {}},
                                            {DeviceState::NotFound, {}, {}},
-                                           {DeviceState::NoPermission, "dialout", {}},
+                                           {DeviceState::NoPermission, "dialout", {}, true},
+                                           {DeviceState::NoPermission, "root", {}, false, "root"},
                                            {DeviceState::InUse, {}, {}},
                                            {DeviceState::NotSerial, {}, {}},
                                            {DeviceState::Unusable, {}, "Input/output error"}};
@@ -158,7 +186,8 @@ TEST(SerialDevices, StatusTextsTellTheStatesApart) {
         << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts[2].contains("sudo usermod -aG dialout $USER"));
     EXPECT_TRUE(texts[2].contains("dialout:"));
-    EXPECT_TRUE(texts[5].endsWith("Input/output error"));
+    EXPECT_FALSE(texts[3].contains("usermod")) << texts[3].toStdString();
+    EXPECT_TRUE(texts[6].endsWith("Input/output error"));
 }
 
 TEST(SerialDevices, StableNamesAreOfferedAsTheyAre) {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -32,9 +33,10 @@ int leftOf(const QElapsedTimer& clock, int timeoutMs) {
 } // namespace
 
 ChildProcess::ChildProcess(const QString& program, const QStringList& arguments,
-                           const QProcessEnvironment& environment) {
+                           const QProcessEnvironment& environment, const QString& standardInput) {
     const CStrings argv(QStringList{program} + arguments);
     const CStrings envp(environment.toStringList());
+    const QByteArray inputPath = QFile::encodeName(standardInput);
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0)
@@ -48,8 +50,8 @@ ChildProcess::ChildProcess(const QString& program, const QStringList& arguments,
     if (Pid == 0) {
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);
-        const int devNull = ::open("/dev/null", O_RDONLY);
-        ::dup2(devNull, STDIN_FILENO);
+        const int input = ::open(inputPath.constData(), O_RDONLY);
+        ::dup2(input, STDIN_FILENO);
         ::execve(argv.pointers[0], argv.pointers.data(), envp.pointers.data());
         ::_exit(127);
     }
@@ -131,12 +133,14 @@ std::optional<int> ChildProcess::wait(int timeoutMs) {
     while (clock.elapsed() < timeoutMs && collect(leftOf(clock, timeoutMs))) {
     }
     int status = 0;
-    while (::waitpid(Pid, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (::wait4(Pid, &status, WNOHANG, &usage) == 0) {
         if (clock.elapsed() >= timeoutMs)
             return std::nullopt;
         ::usleep(1000);
     }
     Pid = -1;
+    PeakResidentKb = usage.ru_maxrss;
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     return std::nullopt;

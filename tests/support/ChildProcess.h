@@ -1,6 +1,7 @@
 #pragma once
-// A child program with its standard output and error on pipes and its input on /dev/null. Plain
-// fork and exec, since the thread sanitizer cannot follow the clone that QProcess uses.
+// A child program with its standard output and error on pipes and its input on /dev/null (or a
+// file). Plain fork and exec, since the thread sanitizer cannot follow the clone that QProcess
+// uses.
 
 #include <QByteArray>
 #include <QProcessEnvironment>
@@ -14,7 +15,8 @@ namespace testsupport {
 class ChildProcess {
 public:
     ChildProcess(const QString& program, const QStringList& arguments,
-                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                 const QString& standardInput = QStringLiteral("/dev/null"));
     ~ChildProcess(); // kills the child if it still runs
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -31,6 +33,9 @@ public:
     // or it still runs after timeoutMs.
     std::optional<int> wait(int timeoutMs);
 
+    // The most memory the child (and what it waited for) held, once wait has seen it end.
+    long peakResidentKb() const { return PeakResidentKb; }
+
     // Standard output not taken by readLine, and standard error, as collected so far.
     const QByteArray& output() const { return Out; }
     const QByteArray& errorOutput() const { return Err; }
@@ -44,6 +49,7 @@ private:
     int ErrPipe = -1;
     QByteArray Out;
     QByteArray Err;
+    long PeakResidentKb = 0;
 };
 
 } // namespace testsupport
