@@ -1,0 +1,295 @@
+#include "ReadWriter.h"
+
+#include "EventYear.h"
+
+#include "data/DateTime.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+namespace history {
+
+namespace {
+
+// Rows per INSERT: few round trips, far below the engines' limits on bound values.
+constexpr int rowsPerStatement = 400;
+constexpr int maxNameLength = 200;
+
+struct EventRow {
+    int list = 0;
+    TDateTime raw = 0;
+    int event = 0;
+    int value = 0;
+    TDateTime real = 0;
+    auto key() const { return std::tie(list, raw, event, value); }
+};
+
+struct DailyRow {
+    int channel = 0;
+    TExtArch record;
+    auto key() const { return std::tie(channel, record.Date); }
+};
+
+// Sorted by key and each key once. Every writer touches rows in the same order, so two
+// transactions on a server never wait for each other in a circle.
+std::vector<EventRow> eventRows(const ReadRecord& read) {
+    std::vector<EventRow> rows;
+    for (int list = 0; list < EventListCount; ++list)
+        for (const TIntArch& record : read.archive.Events[static_cast<std::size_t>(list)]) {
+            // A time the rule cannot place keeps its raw value rather than being lost.
+            const TDateTime real =
+                realEventTime(record.DateTime, read.readAt).value_or(record.DateTime);
+            rows.push_back({list, record.DateTime, record.Event, record.Value, real});
+        }
+    std::sort(rows.begin(), rows.end(),
+              [](const EventRow& a, const EventRow& b) { return a.key() < b.key(); });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const EventRow& a, const EventRow& b) { return a.key() == b.key(); }),
+               rows.end());
+    return rows;
+}
+
+std::vector<DailyRow> dailyRows(const ReadRecord& read) {
+    std::vector<DailyRow> rows;
+    for (int channel = 0; channel < DailyListCount; ++channel)
+        for (const TExtArch& record : read.archive.Daily[static_cast<std::size_t>(channel)])
+            rows.push_back({channel, record});
+    // Stable: of two records of one day in a list, the first (newest) stays.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DailyRow& a, const DailyRow& b) { return a.key() < b.key(); });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const DailyRow& a, const DailyRow& b) { return a.key() == b.key(); }),
+               rows.end());
+    return rows;
+}
+
+QString placeholders(int columns, int rows) {
+    QStringList one;
+    for (int i = 0; i < columns; ++i)
+        one << QStringLiteral("?");
+    const QString row = u'(' + one.join(u',') + u')';
+    QStringList all;
+    for (int i = 0; i < rows; ++i)
+        all << row;
+    return all.join(u',');
+}
+
+const QString readAtOf = QStringLiteral("(SELECT r.read_at FROM reads r WHERE r.id = %1)");
+
+QString eventInsert(int rows) {
+    const QString earlier =
+        QStringLiteral("? < ") + readAtOf.arg(QStringLiteral("events.first_read_id"));
+    const QString later =
+        QStringLiteral("? > ") + readAtOf.arg(QStringLiteral("events.last_read_id"));
+    return QStringLiteral(
+               "INSERT INTO events (device_id, list_index, raw_time, event, raw_value, real_time, "
+               "first_read_id, last_read_id) VALUES %1 "
+               "ON CONFLICT (device_id, list_index, raw_time, event, raw_value) DO UPDATE SET "
+               "real_time = CASE WHEN %2 THEN excluded.real_time ELSE events.real_time END, "
+               "first_read_id = CASE WHEN %2 THEN excluded.first_read_id "
+               "ELSE events.first_read_id END, "
+               "last_read_id = CASE WHEN %3 THEN excluded.last_read_id "
+               "ELSE events.last_read_id END "
+               "WHERE %2 OR %3")
+        .arg(placeholders(8, rows), earlier, later);
+}
+
+QString dailyInsert(int rows) {
+    return QStringLiteral(
+               "INSERT INTO daily (device_id, channel, date, min_time, min_value, max_time, "
+               "max_value, read_id) VALUES %1 "
+               "ON CONFLICT (device_id, channel, date) DO UPDATE SET "
+               "min_time = excluded.min_time, min_value = excluded.min_value, "
+               "max_time = excluded.max_time, max_value = excluded.max_value, "
+               "read_id = excluded.read_id WHERE ? > %2")
+        .arg(placeholders(8, rows), readAtOf.arg(QStringLiteral("daily.read_id")));
+}
+
+// Runs insert(rows) over rows in chunks; bindRow binds one row, bindTail what follows VALUES.
+template <typename Row, typename BindRow, typename BindTail>
+Status insertChunks(HistoryDatabase& database, const std::vector<Row>& rows, QString (*insert)(int),
+                    BindRow bindRow, BindTail bindTail) {
+    QSqlQuery full(database.connection());
+    bool fullPrepared = false;
+    for (std::size_t start = 0; start < rows.size(); start += rowsPerStatement) {
+        const auto count =
+            static_cast<int>(std::min<std::size_t>(rowsPerStatement, rows.size() - start));
+        QSqlQuery partial(database.connection());
+        QSqlQuery& query = count == rowsPerStatement ? full : partial;
+        if (&query == &partial || !fullPrepared) {
+            const QString sql = insert(count);
+            if (!query.prepare(sql))
+                return database.failure(query.lastError(), sql);
+            fullPrepared = fullPrepared || &query == &full;
+        }
+        for (std::size_t i = start; i < start + static_cast<std::size_t>(count); ++i)
+            bindRow(query, rows[i]);
+        bindTail(query);
+        if (Status status = database.execute(query); !status.ok())
+            return status;
+    }
+    return Status::success();
+}
+
+Status countOf(HistoryDatabase& database, const QString& table, qint64 deviceId, qint64& count) {
+    QSqlQuery query(database.connection());
+    Status status = database.run(
+        query, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE device_id = ?").arg(table),
+        {deviceId});
+    count = status.ok() && query.next() ? query.value(0).toLongLong() : 0;
+    return status;
+}
+
+Status idOf(HistoryDatabase& database, QSqlQuery& query, qint64& id) {
+    if (!query.next())
+        return {Status::Failed, QStringLiteral("%1: a row just written is not there")
+                                    .arg(database.location().display())};
+    id = query.value(0).toLongLong();
+    return Status::success();
+}
+
+Status writeDevice(HistoryDatabase& database, const QString& name, uint8_t address,
+                   qint64& deviceId) {
+    QSqlQuery query(database.connection());
+    // The update also locks the device's row, so writers of one device take turns.
+    Status status = database.run(
+        query,
+        QStringLiteral("INSERT INTO devices (name, address) VALUES (?, ?) ON CONFLICT (name) DO "
+                       "UPDATE SET address = excluded.address"),
+        {name, address});
+    if (status.ok())
+        status =
+            database.run(query, QStringLiteral("SELECT id FROM devices WHERE name = ?"), {name});
+    return status.ok() ? idOf(database, query, deviceId) : status;
+}
+
+Status writeReadRow(HistoryDatabase& database, const ReadRecord& read, qint64 deviceId,
+                    qint64& readId, bool& known) {
+    QStringList columns{QStringLiteral("device_id"),      QStringLiteral("read_at"),
+                        QStringLiteral("source"),         QStringLiteral("host"),
+                        QStringLiteral("device_address"), QStringLiteral("archive_period")};
+    QVariantList values{deviceId,
+                        read.readAt,
+                        read.source,
+                        read.host,
+                        read.settings.DeviceAddress,
+                        read.settings.ArchivePeriod};
+    for (int c = 0; c < ChannelCount; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        const QString n = QString::number(c + 1);
+        columns << QStringLiteral("low_setpoint_") + n << QStringLiteral("high_setpoint_") + n
+                << QStringLiteral("coefficient_") + n << QStringLiteral("zero_level_") + n;
+        values << read.settings.LowSetpoint[i] << read.settings.HighSetpoint[i]
+               << static_cast<double>(read.settings.Coefficient[i]) << read.settings.ZeroLevel[i];
+    }
+    QSqlQuery query(database.connection());
+    const QString sql = QStringLiteral("INSERT INTO reads (%1) VALUES %2 ON CONFLICT (device_id, "
+                                       "read_at) DO NOTHING")
+                            .arg(columns.join(QStringLiteral(", ")),
+                                 placeholders(static_cast<int>(columns.size()), 1));
+    if (!query.prepare(sql))
+        return database.failure(query.lastError(), sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    Status status = database.execute(query);
+    if (!status.ok())
+        return status;
+    known = query.numRowsAffected() == 0;
+    status = database.run(
+        query, QStringLiteral("SELECT id FROM reads WHERE device_id = ? AND read_at = ?"),
+        {deviceId, read.readAt});
+    return status.ok() ? idOf(database, query, readId) : status;
+}
+
+Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QString& name,
+                    WriteSummary& summary) {
+    qint64 deviceId = 0;
+    qint64 readId = 0;
+    Status status = writeDevice(database, name, read.address, deviceId);
+    if (status.ok())
+        status = writeReadRow(database, read, deviceId, readId, summary.readWasKnown);
+    qint64 before = 0;
+    if (status.ok())
+        status = countOf(database, QStringLiteral("events"), deviceId, before);
+    const std::vector<EventRow> events = eventRows(read);
+    if (status.ok())
+        status = insertChunks(
+            database, events, eventInsert,
+            [&](QSqlQuery& q, const EventRow& row) {
+                for (const QVariant& v : {QVariant(deviceId), QVariant(row.list), QVariant(row.raw),
+                                          QVariant(row.event), QVariant(row.value),
+                                          QVariant(row.real), QVariant(readId), QVariant(readId)})
+                    q.addBindValue(v);
+            },
+            [&](QSqlQuery& q) {
+                for (int i = 0; i < 5; ++i)
+                    q.addBindValue(read.readAt);
+            });
+    const std::vector<DailyRow> days = dailyRows(read);
+    if (status.ok())
+        status = insertChunks(
+            database, days, dailyInsert,
+            [&](QSqlQuery& q, const DailyRow& row) {
+                for (const QVariant& v :
+                     {QVariant(deviceId), QVariant(row.channel), QVariant(row.record.Date),
+                      QVariant(row.record.MinTime), QVariant(row.record.MinValue),
+                      QVariant(row.record.MaxTime), QVariant(row.record.MaxValue),
+                      QVariant(readId)})
+                    q.addBindValue(v);
+            },
+            [&](QSqlQuery& q) { q.addBindValue(read.readAt); });
+    qint64 after = 0;
+    if (status.ok())
+        status = countOf(database, QStringLiteral("events"), deviceId, after);
+    summary.newEvents = after - before;
+    summary.events = static_cast<qint64>(events.size());
+    summary.days = static_cast<qint64>(days.size());
+    return status;
+}
+
+} // namespace
+
+std::optional<QString> deviceName(const QString& given, QString& error) {
+    const QString name = given.trimmed();
+    if (name.isEmpty()) {
+        error = QStringLiteral("the device needs a name");
+        return std::nullopt;
+    }
+    if (name.size() > maxNameLength) {
+        error = QStringLiteral("the device name is longer than %1 characters").arg(maxNameLength);
+        return std::nullopt;
+    }
+    if (std::any_of(name.begin(), name.end(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        error = QStringLiteral("the device name holds a control character");
+        return std::nullopt;
+    }
+    return name;
+}
+
+Status writeRead(HistoryDatabase& database, const ReadRecord& read, WriteSummary* summary) {
+    QString error;
+    const auto name = deviceName(read.device, error);
+    if (!name)
+        return {Status::Refused, error};
+    if (!std::isfinite(read.readAt) || !dateOf(read.readAt).isValid())
+        return {Status::Refused, QStringLiteral("the moment of the read is not a date")};
+    Status status = database.beginWrite();
+    if (!status.ok())
+        return status;
+    WriteSummary written;
+    status = writeContent(database, read, *name, written);
+    if (!status.ok()) {
+        database.rollback();
+        return status;
+    }
+    status = database.commit();
+    if (status.ok() && summary)
+        *summary = written;
+    return status;
+}
+
+} // namespace history
