@@ -8,7 +8,7 @@ JOBS=$(nproc)
 # Debian packages the build, the tests, the demo and the screenshot need.
 PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev
     libbenchmark-dev qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev xvfb xauth locales
-    fonts-dejavu-core)
+    fonts-dejavu-core libqt6sql6-sqlite libqt6sql6-psql postgresql)
 
 deps() {
     local missing=()

@@ -48,16 +48,21 @@ Status loadSettings(HistoryDatabase& database, qint64 id, double end, DeviceHist
         for (int channel = 1; channel <= ChannelCount; ++channel)
             columns << QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(channel);
     QSqlQuery query(database.connection());
-    // The latest read up to the end of the range; the earliest one when all came later.
+    // The latest read of the settings up to the end of the range; the earliest one when all
+    // came later; the defaults when no read held them.
     Status status = database.run(
         query,
-        QStringLiteral("SELECT %1, (SELECT COUNT(*) FROM reads c WHERE c.device_id = r.device_id "
-                       "AND c.read_at < ?) FROM reads r WHERE r.device_id = ? ORDER BY "
-                       "CASE WHEN r.read_at < ? THEN 0 ELSE 1 END, "
-                       "CASE WHEN r.read_at < ? THEN -r.read_at ELSE r.read_at END LIMIT 1")
+        QStringLiteral(
+            "SELECT %1, (SELECT COUNT(*) FROM reads c WHERE c.device_id = r.device_id "
+            "AND c.read_at < ?), r.settings_read FROM reads r WHERE r.device_id = ? ORDER BY "
+            "r.settings_read DESC, CASE WHEN r.read_at < ? THEN 0 ELSE 1 END, "
+            "CASE WHEN r.read_at < ? THEN -r.read_at ELSE r.read_at END LIMIT 1")
             .arg(columns.join(QStringLiteral(", "))),
         {end, id, end, end});
     if (!status.ok() || !query.next())
+        return status;
+    result.reads = query.value(18).toLongLong();
+    if (query.value(19).toInt() == 0)
         return status;
     TSettingsBlock& s = result.settings;
     s.DeviceAddress = static_cast<uint8_t>(query.value(0).toUInt());
@@ -69,7 +74,6 @@ Status loadSettings(HistoryDatabase& database, qint64 id, double end, DeviceHist
         s.Coefficient[i] = static_cast<float>(query.value(10 + c).toDouble());
         s.ZeroLevel[i] = static_cast<uint16_t>(query.value(14 + c).toUInt());
     }
-    result.reads = query.value(18).toLongLong();
     return status;
 }
 

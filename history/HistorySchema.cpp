@@ -14,7 +14,10 @@ namespace {
 constexpr qint64 schemaLockKey = 0x5A1DA7E;
 
 QStringList settingsColumns() {
-    QStringList columns{QStringLiteral("device_address INTEGER NOT NULL"),
+    // settings_read: 0 when the read did not include the settings block (a read of one
+    // archive), whose values are then the defaults and are never shown.
+    QStringList columns{QStringLiteral("settings_read INTEGER NOT NULL"),
+                        QStringLiteral("device_address INTEGER NOT NULL"),
                         QStringLiteral("archive_period INTEGER NOT NULL")};
     for (const char* name : {"low_setpoint", "high_setpoint", "coefficient", "zero_level"})
         for (int channel = 1; channel <= 4; ++channel)

@@ -168,13 +168,15 @@ Status writeDevice(HistoryDatabase& database, const QString& name, uint8_t addre
 
 Status writeReadRow(HistoryDatabase& database, const ReadRecord& read, qint64 deviceId,
                     qint64& readId, bool& known) {
-    QStringList columns{QStringLiteral("device_id"),      QStringLiteral("read_at"),
-                        QStringLiteral("source"),         QStringLiteral("host"),
-                        QStringLiteral("device_address"), QStringLiteral("archive_period")};
+    QStringList columns{QStringLiteral("device_id"),     QStringLiteral("read_at"),
+                        QStringLiteral("source"),        QStringLiteral("host"),
+                        QStringLiteral("settings_read"), QStringLiteral("device_address"),
+                        QStringLiteral("archive_period")};
     QVariantList values{deviceId,
                         read.readAt,
                         read.source,
                         read.host,
+                        read.settingsRead ? 1 : 0,
                         read.settings.DeviceAddress,
                         read.settings.ArchivePeriod};
     for (int c = 0; c < ChannelCount; ++c) {

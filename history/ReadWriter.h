@@ -16,6 +16,7 @@ struct ReadRecord {
     QString source;       // the port or the file it came from
     QString host;         // the computer that read it
     TSettingsBlock settings;
+    bool settingsRead = true; // false for a read of one archive: settings are the defaults
     TArchive archive;
 };
 

@@ -284,6 +284,17 @@ TEST_P(History, ARangeAndAListSelectWhatIsShown) {
     EXPECT_EQ(march.archive.Events[1].size(), 1u);
 }
 
+TEST_P(History, AReadOfOneArchiveKeepsTheSettingsOfTheLastWholeRead) {
+    write(readOf("2026-03-01T09:00:00", {{0, "2000-02-10T10:00:00", 3, 1}}));
+    ReadRecord dipsOnly = readOf("2026-04-01T09:00:00", {{0, "2000-03-10T10:00:00", 3, 1}});
+    dipsOnly.settings = {};
+    dipsOnly.settingsRead = false;
+    write(dipsOnly);
+    const history::DeviceHistory loaded = load();
+    EXPECT_EQ(loaded.settings.Coefficient[0], 1.5f);
+    EXPECT_EQ(loaded.reads, 2);
+}
+
 TEST_P(History, AnUnknownDeviceIsRefusedNamingTheKnownOnes) {
     write(readOf("2026-05-01T09:00:00", {{0, "2000-02-10T10:00:00", 3, 1}}));
     HistoryDatabase database;
