@@ -10,5 +10,7 @@ int readCommand(const QStringList& arguments);
 int exportCommand(const QStringList& arguments);
 int settingsCommand(const QStringList& arguments);
 int scanCommand(const QStringList& arguments);
+int importCommand(const QStringList& arguments);
+int historyCommand(const QStringList& arguments);
 
 } // namespace cli

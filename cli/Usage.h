@@ -7,7 +7,8 @@
 namespace cli {
 
 QString generalHelp();
-// The help of "read", "export", "settings", "scan" or "help"; nullopt for anything else.
+// The help of "read", "export", "settings", "scan", "import", "history" or "help"; nullopt
+// for anything else.
 std::optional<QString> commandHelp(const QString& command);
 
 // Prints "zidave-cli COMMAND: message" and where to find help on standard error; returns the

@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())
-        return cli::usageError({},
-                               QStringLiteral("name a command: read, export, settings or scan"));
+        return cli::usageError({}, QStringLiteral("name a command: read, export, settings, scan, "
+                                                  "import or history"));
     const QString command = arguments.takeFirst();
     if (command == u"read")
         return cli::readCommand(arguments);
@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         return cli::settingsCommand(arguments);
     if (command == u"scan")
         return cli::scanCommand(arguments);
+    if (command == u"import")
+        return cli::importCommand(arguments);
+    if (command == u"history")
+        return cli::historyCommand(arguments);
     if (command == u"--help" || command == u"-h")
         return cli::printHelp(cli::generalHelp());
     if (command == u"help") {
