@@ -17,6 +17,7 @@ namespace {
 // Rows per INSERT: few round trips, far below the engines' limits on bound values.
 constexpr int rowsPerStatement = 400;
 constexpr int maxNameLength = 200;
+constexpr int rawYear = 2000;
 
 struct EventRow {
     int list = 0;
@@ -33,16 +34,26 @@ struct DailyRow {
     auto key() const { return std::tie(channel, record.Date); }
 };
 
+// The device dates every event in 2000. A record of another year already has its real year
+// (a store opened from the history, then saved): its raw time is the same moment in 2000, so
+// that it meets itself. A time the rule cannot place keeps its value rather than being lost.
+std::pair<TDateTime, TDateTime> rawAndReal(TDateTime time, TDateTime readAt) {
+    const QDate date = dateOf(time);
+    if (date.isValid() && date.year() != rawYear &&
+        QDate::isValid(rawYear, date.month(), date.day()))
+        return {encodeDate(QDate(rawYear, date.month(), date.day())) + (time - encodeDate(date)),
+                time};
+    return {time, realEventTime(time, readAt).value_or(time)};
+}
+
 // Sorted by key and each key once. Every writer touches rows in the same order, so two
 // transactions on a server never wait for each other in a circle.
 std::vector<EventRow> eventRows(const ReadRecord& read) {
     std::vector<EventRow> rows;
     for (int list = 0; list < EventListCount; ++list)
         for (const TIntArch& record : read.archive.Events[static_cast<std::size_t>(list)]) {
-            // A time the rule cannot place keeps its raw value rather than being lost.
-            const TDateTime real =
-                realEventTime(record.DateTime, read.readAt).value_or(record.DateTime);
-            rows.push_back({list, record.DateTime, record.Event, record.Value, real});
+            const auto [raw, real] = rawAndReal(record.DateTime, read.readAt);
+            rows.push_back({list, raw, record.Event, record.Value, real});
         }
     std::sort(rows.begin(), rows.end(),
               [](const EventRow& a, const EventRow& b) { return a.key() < b.key(); });

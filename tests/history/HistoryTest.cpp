@@ -132,6 +132,16 @@ TEST_P(History, OverlappingReadsGiveTheUnionWhateverTheOrderOfImport) {
                                               "2026-04-01T09:00:00 2026-04-01T09:00:00"}));
 }
 
+TEST_P(History, RecordsThatCarryTheirYearMeetTheirRawSelves) {
+    write(readOf("2026-03-01T09:00:00", {{0, "2000-02-10T10:00:00", 3, 200}}));
+    // As the window holds them after opening the history, then saved again: real years.
+    write(readOf("2026-05-01T09:00:00",
+                 {{0, "2026-02-10T10:00:00", 3, 200}, {0, "2024-02-29T10:00:00", 3, 201}}));
+    EXPECT_EQ(rows(QStringLiteral("events")), 2);
+    EXPECT_EQ(eventsOf(load(), 0),
+              (std::vector<std::string>{"2026-02-10T10:00:00/3/200", "2024-02-29T10:00:00/3/201"}));
+}
+
 struct YearCase {
     const char* raw;
     const char* readAt;
