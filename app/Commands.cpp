@@ -5,6 +5,7 @@
 #include "data/DateTime.h"
 #include "serial/PortSettings.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <cmath>
 
@@ -34,6 +35,7 @@ void TMainForm::UpdateControls() {
 
 void TMainForm::ToolButton1Click(QObject*) {
     Store->Clear();
+    NoteReadSource({}, 0);
     RefreshPage();
     AddMessage(QStringLiteral("Данные очищены."), false);
 }
@@ -42,10 +44,12 @@ void TMainForm::ToolButton2Click(QObject*) {
     const QString fileName = ChooseOpenFile();
     if (fileName.isEmpty())
         return;
-    if (Store->LoadFromFile(fileName))
+    if (Store->LoadFromFile(fileName)) {
+        NoteReadSource(fileName, toTDateTime(QFileInfo(fileName).lastModified()));
         AddMessage(QStringLiteral("Файл загружен."), false);
-    else
+    } else {
         AddMessage(QStringLiteral("Не могу открыть файл!!!"), true);
+    }
     RefreshPage();
 }
 
@@ -109,6 +113,7 @@ void TMainForm::ReceiveDone(TComDriver*) {
     case TComDriver::ResultOk: {
         // Whole seconds of the part beyond whole days.
         const double seconds = std::floor(std::max(std::fmod(duration, 1.0), 0.0) * 86400.0);
+        NoteReadSource(Store->Com->DevicePath(), toTDateTime(Clock()));
         AddMessage(successText + cell::timeText(seconds / 86400.0, Locale), false);
         break;
     }

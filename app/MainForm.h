@@ -3,6 +3,7 @@
 // handlers know them; the handlers live in files by purpose (composition, message box,
 // commands, archive views, settings page).
 
+#include "HistoryDialogs.h"
 #include "ProgressBar.h"
 #include "StringGrid.h"
 #include "TabSheet.h"
@@ -28,6 +29,9 @@
 #include <memory>
 
 class TPortSettings;
+namespace history {
+class HistoryDatabase;
+}
 
 class TMainForm : public QMainWindow {
 public:
@@ -74,6 +78,8 @@ public:
     QAction* N10;
     QAction* N11;
     QAction* N13;
+    QAction* N14; // "Сохранить в историю"
+    QAction* N15; // "Открыть из истории…"
 
     QTabWidget* glPageControl1;
     QTabWidget* glPageControl2;
@@ -184,6 +190,13 @@ public:
     // The chosen path, or empty when the operator cancels.
     std::function<QString()> ChooseOpenFile;
     std::function<QString()> ChooseSaveFile;
+    // The history: empty is the default (ZIDAVE_HISTORY_DB, or the file in XDG_DATA_HOME).
+    QString HistoryLocationText;
+    // The device's name among the known ones, or empty when the operator cancels; unset, the
+    // history dialogs ask.
+    std::function<QString(const QStringList& known, const QString& proposed)> ChooseHistoryDevice;
+    std::function<std::optional<HistoryChoice>(std::vector<history::DeviceSummary>)>
+        ChooseHistoryRange;
 
     void FormCreate(QObject* Sender);
     void FormResize(QObject* Sender);
@@ -217,6 +230,11 @@ public:
 
     void TabSheet5Show(QObject* Sender);
 
+    void N14Click(QObject* Sender);
+    void N15Click(QObject* Sender);
+    // Where and when what the store holds was read, for the history.
+    void NoteReadSource(const QString& source, TDateTime readAt);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -235,4 +253,10 @@ private:
     void createDialogs();
     void bindCommands();
     void showBlockBox(uint8_t kind);
+    // Opens the history, and names it in the message line the first time.
+    bool OpenHistory(history::HistoryDatabase& database, bool forWriting);
+    bool HistoryAnnounced = false;
+    QString LastHistoryDevice;
+    QString ReadSource;
+    TDateTime ReadSourceAt = 0;
 };
