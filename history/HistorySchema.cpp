@@ -47,21 +47,23 @@ QStringList versionOneTables(bool postgres) {
                        "devices (id), read_at DOUBLE PRECISION NOT NULL, source TEXT NOT NULL, "
                        "host TEXT NOT NULL, %2, UNIQUE (device_id, read_at))")
             .arg(id, settingsColumns().join(QStringLiteral(", "))),
-        QStringLiteral("CREATE TABLE events (device_id BIGINT NOT NULL REFERENCES devices (id), "
+        // No foreign keys on the two big tables: the writer fills them from rows it has just
+        // made, and a check per record would cost more than the write itself.
+        QStringLiteral("CREATE TABLE events (device_id BIGINT NOT NULL, "
                        "list_index INTEGER NOT NULL, raw_time DOUBLE PRECISION NOT NULL, "
                        "event INTEGER NOT NULL, raw_value INTEGER NOT NULL, "
                        "real_time DOUBLE PRECISION NOT NULL, "
-                       "first_read_id BIGINT NOT NULL REFERENCES reads (id), "
-                       "last_read_id BIGINT NOT NULL REFERENCES reads (id), "
+                       "first_read_id BIGINT NOT NULL, last_read_id BIGINT NOT NULL, "
                        "PRIMARY KEY (device_id, list_index, raw_time, event, raw_value))%1")
             .arg(keyed),
-        QStringLiteral("CREATE INDEX events_by_time ON events (device_id, real_time)"),
-        QStringLiteral("CREATE TABLE daily (device_id BIGINT NOT NULL REFERENCES devices (id), "
+        // A device's lists newest first, holding all that a query shows: no table look-ups.
+        QStringLiteral("CREATE INDEX events_by_list ON events (device_id, list_index, "
+                       "real_time DESC, event, raw_value)"),
+        QStringLiteral("CREATE TABLE daily (device_id BIGINT NOT NULL, "
                        "channel INTEGER NOT NULL, date DOUBLE PRECISION NOT NULL, "
                        "min_time DOUBLE PRECISION NOT NULL, min_value INTEGER NOT NULL, "
                        "max_time DOUBLE PRECISION NOT NULL, max_value INTEGER NOT NULL, "
-                       "read_id BIGINT NOT NULL REFERENCES reads (id), "
-                       "PRIMARY KEY (device_id, channel, date))%1")
+                       "read_id BIGINT NOT NULL, PRIMARY KEY (device_id, channel, date))%1")
             .arg(keyed),
         QStringLiteral("INSERT INTO schema_version (version) VALUES (1)"),
     };

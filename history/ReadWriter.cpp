@@ -8,14 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace history {
 
 namespace {
 
-// Rows per INSERT: few round trips, far below the engines' limits on bound values.
-constexpr int rowsPerStatement = 400;
+// Rows per INSERT: few statements, but short ones, since Qt's SQLite binding looks each
+// value's name up in a list as long as the statement's.
+constexpr int rowsPerStatement = 32;
 constexpr int maxNameLength = 200;
 constexpr int rawYear = 2000;
 
@@ -90,22 +92,78 @@ QString placeholders(int columns, int rows) {
 
 const QString readAtOf = QStringLiteral("(SELECT r.read_at FROM reads r WHERE r.id = %1)");
 
-QString eventInsert(int rows) {
+// What an event already kept takes from this read: the real year and first read when this
+// read is earlier than its first, the last read when it is later than its last.
+QString eventConflict() {
     const QString earlier =
         QStringLiteral("? < ") + readAtOf.arg(QStringLiteral("events.first_read_id"));
     const QString later =
         QStringLiteral("? > ") + readAtOf.arg(QStringLiteral("events.last_read_id"));
     return QStringLiteral(
-               "INSERT INTO events (device_id, list_index, raw_time, event, raw_value, real_time, "
-               "first_read_id, last_read_id) VALUES %1 "
-               "ON CONFLICT (device_id, list_index, raw_time, event, raw_value) DO UPDATE SET "
-               "real_time = CASE WHEN %2 THEN excluded.real_time ELSE events.real_time END, "
-               "first_read_id = CASE WHEN %2 THEN excluded.first_read_id "
+               " ON CONFLICT (device_id, list_index, raw_time, event, raw_value) DO UPDATE SET "
+               "real_time = CASE WHEN %1 THEN excluded.real_time ELSE events.real_time END, "
+               "first_read_id = CASE WHEN %1 THEN excluded.first_read_id "
                "ELSE events.first_read_id END, "
-               "last_read_id = CASE WHEN %3 THEN excluded.last_read_id "
+               "last_read_id = CASE WHEN %2 THEN excluded.last_read_id "
                "ELSE events.last_read_id END "
-               "WHERE %2 OR %3")
-        .arg(placeholders(8, rows), earlier, later);
+               "WHERE %1 OR %2")
+        .arg(earlier, later);
+}
+constexpr int eventConflictValues = 5; // the read's moment, once for each "?" above
+
+const QString eventColumns = QStringLiteral(
+    "INSERT INTO events (device_id, list_index, raw_time, event, raw_value, real_time, "
+    "first_read_id, last_read_id) ");
+
+QString eventInsert(int rows) {
+    return eventColumns + QStringLiteral("VALUES ") + placeholders(8, rows) + eventConflict();
+}
+
+// A server parses a long VALUES list slowly; five arrays of the whole read are one short
+// statement.
+QString eventInsertArrays() {
+    return eventColumns +
+           QStringLiteral(
+               "SELECT CAST(? AS BIGINT), u.l, u.r, u.e, u.v, u.t, CAST(? AS BIGINT), "
+               "CAST(? AS BIGINT) FROM unnest(CAST(? AS INTEGER[]), "
+               "CAST(? AS DOUBLE PRECISION[]), CAST(? AS INTEGER[]), "
+               "CAST(? AS INTEGER[]), CAST(? AS DOUBLE PRECISION[])) AS u (l, r, e, v, t)") +
+           eventConflict();
+}
+
+// An array literal of numbers that this program made; doubles in full precision.
+template <typename Value> QString arrayText(const std::vector<EventRow>& rows, Value value) {
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const EventRow& row : rows) {
+        const auto v = value(row);
+        if constexpr (std::is_floating_point_v<decltype(v)>)
+            items << QString::number(v, 'g', 17);
+        else
+            items << QString::number(v);
+    }
+    return u'{' + items.join(u',') + u'}';
+}
+
+Status insertEventArrays(HistoryDatabase& database, const std::vector<EventRow>& rows,
+                         qint64 deviceId, qint64 readId, TDateTime readAt) {
+    if (rows.empty())
+        return Status::success();
+    QSqlQuery query(database.connection());
+    const QString sql = eventInsertArrays();
+    if (!query.prepare(sql))
+        return database.failure(query.lastError(), sql);
+    for (const QVariant& value :
+         {QVariant(deviceId), QVariant(readId), QVariant(readId),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.list; })),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.raw; })),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.event; })),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.value; })),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.real; }))})
+        query.addBindValue(value);
+    for (int i = 0; i < eventConflictValues; ++i)
+        query.addBindValue(readAt);
+    return database.execute(query);
 }
 
 QString dailyInsert(int rows) {
@@ -125,11 +183,13 @@ Status insertChunks(HistoryDatabase& database, const std::vector<Row>& rows, QSt
                     BindRow bindRow, BindTail bindTail) {
     QSqlQuery full(database.connection());
     bool fullPrepared = false;
-    for (std::size_t start = 0; start < rows.size(); start += rowsPerStatement) {
-        const auto count =
-            static_cast<int>(std::min<std::size_t>(rowsPerStatement, rows.size() - start));
+    constexpr int perStatement = rowsPerStatement;
+    for (std::size_t start = 0; start < rows.size();
+         start += static_cast<std::size_t>(perStatement)) {
+        const auto count = static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(perStatement), rows.size() - start));
         QSqlQuery partial(database.connection());
-        QSqlQuery& query = count == rowsPerStatement ? full : partial;
+        QSqlQuery& query = count == perStatement ? full : partial;
         if (&query == &partial || !fullPrepared) {
             const QString sql = insert(count);
             if (!query.prepare(sql))
@@ -228,7 +288,9 @@ Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QSt
     if (status.ok())
         status = countOf(database, QStringLiteral("events"), deviceId, before);
     const std::vector<EventRow> events = eventRows(read);
-    if (status.ok())
+    if (status.ok() && database.isPostgres())
+        status = insertEventArrays(database, events, deviceId, readId, read.readAt);
+    else if (status.ok())
         status = insertChunks(
             database, events, eventInsert,
             [&](QSqlQuery& q, const EventRow& row) {
@@ -238,7 +300,7 @@ Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QSt
                     q.addBindValue(v);
             },
             [&](QSqlQuery& q) {
-                for (int i = 0; i < 5; ++i)
+                for (int i = 0; i < eventConflictValues; ++i)
                     q.addBindValue(read.readAt);
             });
     const std::vector<DailyRow> days = dailyRows(read);
