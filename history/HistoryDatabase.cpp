@@ -73,6 +73,8 @@ Status HistoryDatabase::openSqlite(Mode mode, int busyTimeoutMs) {
                                         .arg(Where.file, Db.lastError().text())};
     QSqlQuery query(Db);
     // A file that is not a database fails here, on its first read.
+    // Pages read through a mapping rather than a system call each.
+    query.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
         !query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
         return {Status::CannotOpen, QStringLiteral("%1: not a history database: %2")

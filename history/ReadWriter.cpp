@@ -115,8 +115,14 @@ const QString eventColumns = QStringLiteral(
     "INSERT INTO events (device_id, list_index, raw_time, event, raw_value, real_time, "
     "first_read_id, last_read_id) ");
 
+// The device and the read once per statement, five values per row. "WHERE true" tells SQLite
+// that ON CONFLICT belongs to the INSERT.
 QString eventInsert(int rows) {
-    return eventColumns + QStringLiteral("VALUES ") + placeholders(8, rows) + eventConflict();
+    return eventColumns +
+           QStringLiteral("SELECT ?, column1, column2, column3, column4, column5, ?, ? FROM "
+                          "(VALUES %1) WHERE true")
+               .arg(placeholders(5, rows)) +
+           eventConflict();
 }
 
 // A server parses a long VALUES list slowly; five arrays of the whole read are one short
@@ -177,10 +183,11 @@ QString dailyInsert(int rows) {
         .arg(placeholders(8, rows), readAtOf.arg(QStringLiteral("daily.read_id")));
 }
 
-// Runs insert(rows) over rows in chunks; bindRow binds one row, bindTail what follows VALUES.
-template <typename Row, typename BindRow, typename BindTail>
+// Runs insert(rows) over rows in chunks; bindHead binds what comes before the rows, bindRow
+// one row, bindTail what follows them.
+template <typename Row, typename BindHead, typename BindRow, typename BindTail>
 Status insertChunks(HistoryDatabase& database, const std::vector<Row>& rows, QString (*insert)(int),
-                    BindRow bindRow, BindTail bindTail) {
+                    BindHead bindHead, BindRow bindRow, BindTail bindTail) {
     QSqlQuery full(database.connection());
     bool fullPrepared = false;
     constexpr int perStatement = rowsPerStatement;
@@ -196,6 +203,7 @@ Status insertChunks(HistoryDatabase& database, const std::vector<Row>& rows, QSt
                 return database.failure(query.lastError(), sql);
             fullPrepared = fullPrepared || &query == &full;
         }
+        bindHead(query);
         for (std::size_t i = start; i < start + static_cast<std::size_t>(count); ++i)
             bindRow(query, rows[i]);
         bindTail(query);
@@ -293,11 +301,17 @@ Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QSt
     else if (status.ok())
         status = insertChunks(
             database, events, eventInsert,
+            [&](QSqlQuery& q) {
+                q.addBindValue(deviceId);
+                q.addBindValue(readId);
+                q.addBindValue(readId);
+            },
             [&](QSqlQuery& q, const EventRow& row) {
-                for (const QVariant& v : {QVariant(deviceId), QVariant(row.list), QVariant(row.raw),
-                                          QVariant(row.event), QVariant(row.value),
-                                          QVariant(row.real), QVariant(readId), QVariant(readId)})
-                    q.addBindValue(v);
+                q.addBindValue(row.list);
+                q.addBindValue(row.raw);
+                q.addBindValue(row.event);
+                q.addBindValue(row.value);
+                q.addBindValue(row.real);
             },
             [&](QSqlQuery& q) {
                 for (int i = 0; i < eventConflictValues; ++i)
@@ -306,7 +320,7 @@ Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QSt
     const std::vector<DailyRow> days = dailyRows(read);
     if (status.ok())
         status = insertChunks(
-            database, days, dailyInsert,
+            database, days, dailyInsert, [](QSqlQuery&) {},
             [&](QSqlQuery& q, const DailyRow& row) {
                 for (const QVariant& v :
                      {QVariant(deviceId), QVariant(row.channel), QVariant(row.record.Date),
