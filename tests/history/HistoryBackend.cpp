@@ -4,6 +4,17 @@
 
 namespace testhistory {
 
+namespace {
+
+// Stops the server after the last test, while Qt is still there.
+class ServerEnvironment : public testing::Environment {
+public:
+    void TearDown() override { PostgresServer::shutdown(); }
+};
+const auto* const environment = testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+} // namespace
+
 std::string engineName(const testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";
 }

@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <algorithm>
-#include <gtest/gtest.h>
 #include <memory>
 #include <pwd.h>
 #include <unistd.h>
@@ -41,13 +40,6 @@ std::unique_ptr<PostgresServer>& slot() {
     return server;
 }
 
-// Stops the server after the last test, while Qt is still there.
-class ServerEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { slot().reset(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
-
 } // namespace
 
 PostgresServer* PostgresServer::instance(QString& whyNot) {
@@ -61,6 +53,10 @@ PostgresServer* PostgresServer::instance(QString& whyNot) {
     }
     whyNot = reason;
     return slot().get();
+}
+
+void PostgresServer::shutdown() {
+    slot().reset();
 }
 
 PostgresServer::~PostgresServer() {
