@@ -11,9 +11,17 @@
 
 namespace {
 
-QString knownDevicesError(const history::Status& status) {
-    return QStringLiteral("Не могу открыть историю: ") + status.message;
+// The operator's line for a failure: what could not be done, why in words, then the detail.
+QString failureText(const QString& doing, const history::Status& status) {
+    QString why;
+    if (status.code == history::Status::Locked)
+        why = QStringLiteral("история занята другой программой, повторите позже; ");
+    else if (status.code == history::Status::NewerSchema)
+        why = QStringLiteral("история записана более новой версией программы; ");
+    return doing + QStringLiteral(": ") + why + status.message;
 }
+
+const QString cannotOpen = QStringLiteral("Не могу открыть историю");
 
 } // namespace
 
@@ -21,14 +29,14 @@ bool TMainForm::OpenHistory(history::HistoryDatabase& database, bool forWriting)
     QString error;
     const auto location = history::parseLocation(HistoryLocationText, error);
     if (!location) {
-        AddMessage(QStringLiteral("Не могу открыть историю: ") + error, true);
+        AddMessage(cannotOpen + QStringLiteral(": ") + error, true);
         return false;
     }
     const history::Status status =
         database.open(*location, forWriting ? history::HistoryDatabase::Mode::Write
                                             : history::HistoryDatabase::Mode::Read);
     if (!status.ok()) {
-        AddMessage(knownDevicesError(status), true);
+        AddMessage(failureText(cannotOpen, status), true);
         return false;
     }
     if (!HistoryAnnounced) {
@@ -49,7 +57,7 @@ void TMainForm::N14Click(QObject*) {
         return;
     std::vector<history::DeviceSummary> devices;
     if (const history::Status status = history::listDevices(database, devices); !status.ok()) {
-        AddMessage(knownDevicesError(status), true);
+        AddMessage(failureText(cannotOpen, status), true);
         return;
     }
     QStringList names;
@@ -77,7 +85,7 @@ void TMainForm::N14Click(QObject*) {
     history::WriteSummary summary;
     const history::Status status = history::writeRead(database, read, &summary);
     if (!status.ok()) {
-        AddMessage(QStringLiteral("Не могу сохранить в историю: ") + status.message, true);
+        AddMessage(failureText(QStringLiteral("Не могу сохранить в историю"), status), true);
         return;
     }
     LastHistoryDevice = name.trimmed();
@@ -93,7 +101,7 @@ void TMainForm::N15Click(QObject*) {
         return;
     std::vector<history::DeviceSummary> devices;
     if (const history::Status status = history::listDevices(database, devices); !status.ok()) {
-        AddMessage(knownDevicesError(status), true);
+        AddMessage(failureText(cannotOpen, status), true);
         return;
     }
     std::optional<HistoryChoice> choice;
@@ -112,7 +120,7 @@ void TMainForm::N15Click(QObject*) {
     history::DeviceHistory kept;
     const history::Status status = history::loadDevice(database, choice->device, range, kept);
     if (!status.ok()) {
-        AddMessage(QStringLiteral("Не могу открыть из истории: ") + status.message, true);
+        AddMessage(failureText(QStringLiteral("Не могу открыть из истории"), status), true);
         return;
     }
     Store->Clear();
