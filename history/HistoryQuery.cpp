@@ -85,9 +85,10 @@ Status loadEvents(HistoryDatabase& database, qint64 id, const Range& range, Devi
     query.setForwardOnly(true);
     Status status = database.run(
         query,
-        QStringLiteral("SELECT list_index, real_time, event, raw_value FROM events WHERE "
-                       "device_id = ? AND real_time >= ? AND real_time < ? AND list_index "
-                       "BETWEEN ? AND ? ORDER BY device_id, list_index, real_time DESC, event, raw_value"),
+        QStringLiteral(
+            "SELECT list_index, real_time, event, raw_value FROM events WHERE "
+            "device_id = ? AND real_time >= ? AND real_time < ? AND list_index "
+            "BETWEEN ? AND ? ORDER BY device_id, list_index, real_time DESC, event, raw_value"),
         {id, from, to, range.firstList, std::min(range.lastList, EventListCount - 1)});
     while (status.ok() && query.next()) {
         const int list = query.value(0).toInt();

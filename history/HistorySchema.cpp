@@ -74,6 +74,28 @@ std::vector<QStringList> migrationSteps(bool postgres) {
     return {versionOneTables(postgres)};
 }
 
+// The version the database holds: 0 for one without the history's tables, -1 on a failed
+// query (status says why).
+int storedSchemaVersion(HistoryDatabase& database, Status& status) {
+    QSqlQuery query(database.connection());
+    status =
+        database.run(query,
+                     database.isPostgres()
+                         ? QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE "
+                                          "schemaname = current_schema() AND tablename = ?")
+                         : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                          "AND name = ?"),
+                     {QStringLiteral("schema_version")});
+    if (!status.ok() || !query.next())
+        return -1;
+    if (query.value(0).toInt() == 0)
+        return 0;
+    status = database.run(query, QStringLiteral("SELECT MAX(version) FROM schema_version"));
+    if (!status.ok())
+        return -1;
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
 Status newerSchema(HistoryDatabase& database, int version) {
     return {Status::NewerSchema,
             QStringLiteral("%1: the history has schema version %2, newer than this program's "
@@ -113,26 +135,6 @@ Status migrate(HistoryDatabase& database) {
 }
 
 } // namespace
-
-int storedSchemaVersion(HistoryDatabase& database, Status& status) {
-    QSqlQuery query(database.connection());
-    status =
-        database.run(query,
-                     database.isPostgres()
-                         ? QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE "
-                                          "schemaname = current_schema() AND tablename = ?")
-                         : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
-                                          "AND name = ?"),
-                     {QStringLiteral("schema_version")});
-    if (!status.ok() || !query.next())
-        return -1;
-    if (query.value(0).toInt() == 0)
-        return 0;
-    status = database.run(query, QStringLiteral("SELECT MAX(version) FROM schema_version"));
-    if (!status.ok())
-        return -1;
-    return query.next() ? query.value(0).toInt() : 0;
-}
 
 Status prepareSchema(HistoryDatabase& database, bool create) {
     Status status;

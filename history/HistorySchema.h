@@ -10,10 +10,6 @@ class HistoryDatabase;
 
 constexpr int SchemaVersion = 1;
 
-// The version the database holds: 0 for one without the history's tables, -1 on
-// a failed query (status says why).
-int storedSchemaVersion(HistoryDatabase& database, Status& status);
-
 // Checks the version; with create, makes or migrates the tables in one transaction (other
 // programs that open the same database at once wait for it).
 Status prepareSchema(HistoryDatabase& database, bool create);

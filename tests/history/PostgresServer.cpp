@@ -1,8 +1,5 @@
 #include "PostgresServer.h"
 
-#include "history/HistoryDatabase.h"
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
