@@ -219,6 +219,8 @@ TEST_P(History, ANewerSchemaIsRefusedAndLeftAsItIs) {
         ASSERT_TRUE(query.exec(QStringLiteral("UPDATE schema_version SET version = 99")));
     }
     const auto fileBytes = [this] {
+        if (Where.file.isEmpty())
+            return QByteArray();
         QFile file(Where.file);
         return file.open(QIODevice::ReadOnly)
                    ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
