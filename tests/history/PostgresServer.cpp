@@ -1,7 +1,9 @@
 #include "PostgresServer.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <QDir>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,22 +64,26 @@ PostgresServer::~PostgresServer() {
 
 bool PostgresServer::runServerProgram(const QString& program, const QStringList& arguments,
                                       QString& output) {
-    QProcess process;
-    process.setWorkingDirectory(Folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
-    const QString path = BinFolder + u'/' + program;
-    if (RunAs.isEmpty())
-        process.start(path, arguments);
-    else
-        process.start(QStringLiteral("runuser"),
-                      QStringList{QStringLiteral("-u"), RunAs, QStringLiteral("--"), path} +
-                          arguments);
-    const bool finished = process.waitForFinished(60000);
-    output = QString::fromLocal8Bit(process.readAll());
-    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    // In the server's folder: the caller's may be one that the server's user cannot enter.
+    QStringList command{QStringLiteral("-C"), Folder, BinFolder + u'/' + program};
+    command += arguments;
+    if (!RunAs.isEmpty())
+        command =
+            QStringList{QStringLiteral("-u"), RunAs, QStringLiteral("--"), QStringLiteral("env")} +
+            command;
+    // Plain fork and exec, which the thread sanitizer follows; it wants the program's path.
+    const QString launcher = QStandardPaths::findExecutable(
+        RunAs.isEmpty() ? QStringLiteral("env") : QStringLiteral("runuser"));
+    if (launcher.isEmpty()) {
+        output = QStringLiteral("env or runuser is not installed");
+        return false;
+    }
+    testsupport::ChildProcess child(launcher, command, environment);
+    const std::optional<int> status = child.wait(60000);
+    output = QString::fromLocal8Bit(child.output() + child.errorOutput());
+    return status == 0;
 }
 
 bool PostgresServer::start(QString& error) {
