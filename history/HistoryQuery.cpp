@@ -77,28 +77,30 @@ Status loadSettings(HistoryDatabase& database, qint64 id, double end, DeviceHist
     return status;
 }
 
+// A list at a time and two values a row (event and raw value packed into one): each value
+// costs more on its way through Qt than in the database.
 Status loadEvents(HistoryDatabase& database, qint64 id, const Range& range, DeviceHistory& result) {
-    if (range.firstList >= EventListCount)
-        return Status::success();
     const auto [from, to] = bounds(range);
     QSqlQuery query(database.connection());
     query.setForwardOnly(true);
-    Status status = database.run(
-        query,
-        QStringLiteral(
-            "SELECT list_index, real_time, event, raw_value FROM events WHERE "
-            "device_id = ? AND real_time >= ? AND real_time < ? AND list_index "
-            "BETWEEN ? AND ? ORDER BY device_id, list_index, real_time DESC, event, raw_value"),
-        {id, from, to, range.firstList, std::min(range.lastList, EventListCount - 1)});
-    while (status.ok() && query.next()) {
-        const int list = query.value(0).toInt();
-        if (list < 0 || list >= EventListCount)
-            continue;
-        result.archive.Events[static_cast<std::size_t>(list)].push_back(
-            {query.value(1).toDouble(), static_cast<uint8_t>(query.value(2).toUInt()),
-             static_cast<uint16_t>(query.value(3).toUInt())});
+    if (!query.prepare(QStringLiteral(
+            "SELECT real_time, event * 65536 + raw_value FROM events WHERE device_id = ? AND "
+            "list_index = ? AND real_time >= ? AND real_time < ? "
+            "ORDER BY real_time DESC, event, raw_value")))
+        return database.failure(query.lastError(), query.lastQuery());
+    for (int list = range.firstList; list <= std::min(range.lastList, EventListCount - 1); ++list) {
+        for (const QVariant& value : {QVariant(id), QVariant(list), QVariant(from), QVariant(to)})
+            query.addBindValue(value);
+        if (Status status = database.execute(query); !status.ok())
+            return status;
+        auto& events = result.archive.Events[static_cast<std::size_t>(list)];
+        while (query.next()) {
+            const qint64 packed = query.value(1).toLongLong();
+            events.push_back({query.value(0).toDouble(), static_cast<uint8_t>(packed >> 16),
+                              static_cast<uint16_t>(packed & 0xFFFF)});
+        }
     }
-    return status;
+    return Status::success();
 }
 
 Status loadDaily(HistoryDatabase& database, qint64 id, const Range& range, DeviceHistory& result) {
