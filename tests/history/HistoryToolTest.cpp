@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <map>
 #include <memory>
 
@@ -191,6 +192,24 @@ TEST_P(HistoryTool, AWholeReadIsKeptWithItsSettings) {
     EXPECT_EQ(query.value(3).toString().toStdString(), device.slavePath());
 }
 
+TEST_P(HistoryTool, AReadOfOneArchiveIsKeptWithoutItsDefaultSettings) {
+    sim::Device device(sim::Options{});
+    std::string error;
+    ASSERT_TRUE(device.start(error)) << error;
+    const ToolRun run =
+        runTool({QStringLiteral("read"), QStringLiteral("--port"),
+                 QString::fromStdString(device.slavePath()), QStringLiteral("--kind=dips"),
+                 QStringLiteral("--wait-ms=100"), QStringLiteral("--device"), QStringLiteral("ПС"),
+                 QStringLiteral("--db=") + dbArgument()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    history::HistoryDatabase database;
+    open(database, history::HistoryDatabase::Mode::Read);
+    QSqlQuery query(database.connection());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT settings_read FROM reads")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
+}
+
 TEST_P(HistoryTool, TheQueryPrintsTheGridTextsWithRealYears) {
     TArchive archive;
     archive.Events[4] = {{at("2000-12-31T23:59:59"), 3, 2000},
@@ -265,6 +284,20 @@ TEST(HistoryToolUsage, AUrlWithAPasswordIsRefused) {
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_TRUE(run.err.contains("PGPASSWORD")) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("secret")) << "a password is never repeated";
+}
+
+TEST(HistoryToolUsage, DbAloneBeforeAnotherOptionIsTheDefaultHistory) {
+    QTemporaryDir dir;
+    QProcessEnvironment environment = toolEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    ChildProcess child(
+        QStringLiteral(ZIDAVE_CLI_PATH),
+        {QStringLiteral("history"), QStringLiteral("--db"), QStringLiteral("--devices")},
+        environment);
+    EXPECT_EQ(child.wait(60000), 74);
+    EXPECT_TRUE(child.errorOutput().contains(
+        (dir.path() + QStringLiteral("/ro-zidave/history.sqlite: no history here yet")).toUtf8()))
+        << child.errorOutput().toStdString();
 }
 
 TEST(HistoryToolUsage, ANameIsNeededToKeepARead) {
