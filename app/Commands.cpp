@@ -8,6 +8,7 @@
 #include "data/DateTime.h"
 #include "data/ScopeExit.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <cmath>
 
@@ -37,6 +38,7 @@ void TMainForm::UpdateControls() {
 
 void TMainForm::ToolButton1Click(QObject*) {
     Store->Clear();
+    NoteReadSource({}, 0);
     RefreshPage();
     AddMessage(QStringLiteral("Данные очищены."), false);
 }
@@ -45,10 +47,12 @@ void TMainForm::ToolButton2Click(QObject*) {
     const QString fileName = ChooseOpenFile();
     if (fileName.isEmpty())
         return;
-    if (Store->LoadFromFile(fileName))
+    if (Store->LoadFromFile(fileName)) {
+        NoteReadSource(fileName, toTDateTime(QFileInfo(fileName).lastModified()));
         AddMessage(QStringLiteral("Файл загружен."), false);
-    else
+    } else {
         AddMessage(QStringLiteral("Не могу открыть файл!!!"), true);
+    }
     RefreshPage();
 }
 
@@ -127,11 +131,11 @@ void TMainForm::ReceiveDone(TComDriver*) {
     case TComDriver::ResultOk: {
         // Whole seconds of the part beyond whole days, from the difference rounded to the
         // millisecond: two day fractions apart by 65 s may differ by a hair less.
-        constexpr long long msPerDay = 86'400'000;
-        const long long ms = std::max(std::llround(duration * double(msPerDay)) % msPerDay, 0LL);
+        const long long ms = std::max(std::llround(duration * double(MsPerDay)) % MsPerDay, 0LL);
         const long long wholeSeconds = ms / 1000;
+        NoteReadSource(Store->Com->DevicePath(), toTDateTime(Clock()));
         AddMessage(successText +
-                       cell::timeText(double(wholeSeconds * 1000) / double(msPerDay), Locale),
+                       cell::timeText(double(wholeSeconds * 1000) / double(MsPerDay), Locale),
                    false);
         break;
     }

@@ -170,6 +170,8 @@ void TMainForm::createMenu() {
     N2 = item(N1, "N2", "Новый", 0);
     N3 = item(N1, "N3", "Открыть", 1);
     N4 = item(N1, "N4", "Сохранить", 2);
+    N15 = item(N1, "N15", "Сохранить в историю", 2);
+    N16 = item(N1, "N16", "Открыть из истории…", 1);
     N5 = N1->addSeparator();
     N5->setObjectName(QStringLiteral("N5"));
     N6 = item(N1, "N6", "Выход", 8);
@@ -301,6 +303,8 @@ void TMainForm::bindCommands() {
         connect(b.item, &QAction::triggered, this, [this, b] { (this->*b.handler)(b.item); });
     }
     connect(N14, &QAction::triggered, this, [this] { N14Click(N14); });
+    connect(N15, &QAction::triggered, this, [this] { N15Click(N15); });
+    connect(N16, &QAction::triggered, this, [this] { N16Click(N16); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(glPageControl1, &TglPageControl::currentChanged, this,
             [this] { glPageControl1Change(glPageControl1); });

@@ -4,6 +4,7 @@
 // commands, archive views, settings page).
 
 #include "PageControl.h"
+#include "HistoryDialogs.h"
 #include "ProgressBar.h"
 #include "StringGrid.h"
 #include "TabSheet.h"
@@ -30,6 +31,9 @@
 class TChartWindow;
 class TPortSettings;
 class TWindowStyle;
+namespace history {
+class HistoryDatabase;
+}
 
 class TMainForm : public QMainWindow {
 public:
@@ -77,6 +81,8 @@ public:
     QAction* N11;
     QAction* N14;
     QAction* N13;
+    QAction* N15; // "Сохранить в историю"
+    QAction* N16; // "Открыть из истории…"
 
     TglPageControl* glPageControl1;
     TglPageControl* glPageControl2;
@@ -195,6 +201,13 @@ public:
     // The chosen path, or empty when the operator cancels.
     std::function<QString()> ChooseOpenFile;
     std::function<QString()> ChooseSaveFile;
+    // The history: empty is the default (ZIDAVE_HISTORY_DB, or the file in XDG_DATA_HOME).
+    QString HistoryLocationText;
+    // The device's name among the known ones, or empty when the operator cancels; unset, the
+    // history dialogs ask.
+    std::function<QString(const QStringList& known, const QString& proposed)> ChooseHistoryDevice;
+    std::function<std::optional<HistoryChoice>(std::vector<history::DeviceSummary>)>
+        ChooseHistoryRange;
 
     void FormCreate(QObject* Sender);
     void FormResize(QObject* Sender);
@@ -229,6 +242,11 @@ public:
 
     void TabSheet5Show(QObject* Sender);
 
+    void N15Click(QObject* Sender);
+    void N16Click(QObject* Sender);
+    // Where and when what the store holds was read, for the history.
+    void NoteReadSource(const QString& source, TDateTime readAt);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // The designed size is the outer one; once shown, the platform tells the frame.
@@ -255,4 +273,10 @@ private:
     QString chooseFile(QFileDialog* dialog);
     void bindCommands();
     void showBlockBox(uint8_t kind);
+    // Opens the history, and names it in the message line the first time.
+    bool OpenHistory(history::HistoryDatabase& database, bool forWriting);
+    bool HistoryAnnounced = false;
+    QString LastHistoryDevice;
+    QString ReadSource;
+    TDateTime ReadSourceAt = 0;
 };

@@ -47,6 +47,10 @@ parseArguments(const QStringList& arguments, const std::vector<OptionSpec>& spec
         }
         if (equals >= 0) {
             parsed.values[name] = argument.mid(equals + 1);
+        } else if (option->valueOptional &&
+                   (i + 1 == arguments.size() ||
+                    (arguments[i + 1].startsWith(u'-') && arguments[i + 1] != u"-"))) {
+            parsed.values[name] = QString();
         } else if (i + 1 < arguments.size()) {
             parsed.values[name] = arguments[++i];
         } else {

@@ -13,6 +13,8 @@ namespace cli {
 struct OptionSpec {
     QString name; // with its dashes: "--port"
     bool takesValue = true;
+    // "--db" alone (the next argument is an option, or there is none) gives an empty value.
+    bool valueOptional = false;
 };
 
 struct ParsedArguments {

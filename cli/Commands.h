@@ -13,5 +13,7 @@ int scanCommand(const QStringList& arguments);
 int summaryCommand(const QStringList& arguments);
 int plotCommand(const QStringList& arguments);
 int reportCommand(const QStringList& arguments);
+int importCommand(const QStringList& arguments);
+int historyCommand(const QStringList& arguments);
 
 } // namespace cli

@@ -13,6 +13,10 @@ enum ExitCode : int {
     ExitNoInput = 66,
     // An output file that cannot be written.
     ExitCannotCreate = 73,
+    // The history cannot be opened, is of a newer schema, or a write into it failed.
+    ExitHistory = 74,
+    // Another program held the history longer than the busy time-out: try again later.
+    ExitHistoryLocked = 75,
 };
 
 } // namespace cli

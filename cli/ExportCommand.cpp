@@ -99,23 +99,6 @@ QString csvNamePattern(const ExportOptions& options) {
     return base + QStringLiteral("-{list}.csv");
 }
 
-// Streams what `writer` makes to the path, chunk by chunk.
-int write(const QString& path, const std::function<bool(ChunkedOutput&)>& writer) {
-    QString error;
-    ExportDestination destination;
-    if (!destination.open(path, error)) {
-        printMessage(error);
-        return ExitCannotCreate;
-    }
-    ChunkedOutput out([&destination](QByteArrayView chunk) { return destination.write(chunk); });
-    const bool complete = writer(out);
-    if (!destination.commit(complete, error)) {
-        printMessage(error);
-        return ExitCannotCreate;
-    }
-    return ExitSuccess;
-}
-
 int writeCsvFiles(const std::vector<cell::ListTable>& tables, const ExportOptions& options) {
     const auto csv = [&options](const cell::ListTable& table) {
         return [&options, &table](ChunkedOutput& out) {
@@ -123,7 +106,7 @@ int writeCsvFiles(const std::vector<cell::ListTable>& tables, const ExportOption
         };
     };
     if (tables.size() == 1)
-        return write(options.out.value_or(QStringLiteral("-")), csv(tables.front()));
+        return streamTo(options.out.value_or(QStringLiteral("-")), csv(tables.front()));
     const QString pattern = csvNamePattern(options);
     // Half a set of tables is worse than none: a failure takes back the files written so far.
     QStringList written;
@@ -132,7 +115,7 @@ int writeCsvFiles(const std::vector<cell::ListTable>& tables, const ExportOption
             expandOutputName(pattern, QStringLiteral("{list}"),
                              QStringLiteral("%1").arg(table.listIndex(), 2, 10, QChar(u'0')), true);
         const files::Target target = files::targetOf(name);
-        const int status = write(name, csv(table));
+        const int status = streamTo(name, csv(table));
         if (status != ExitSuccess) {
             for (const QString& file : written)
                 QFile::remove(file);
@@ -169,11 +152,11 @@ int exportCommand(const QStringList& arguments) {
     const QString out = options->out.value_or(QStringLiteral("-"));
     switch (options->format) {
     case Format::Tsv:
-        return write(out, [&tables](ChunkedOutput& o) { return writeTsv(tables, o); });
+        return streamTo(out, [&tables](ChunkedOutput& o) { return writeTsv(tables, o); });
     case Format::Csv:
         return writeCsvFiles(tables, *options);
     case Format::Json:
-        return write(out, [&](ChunkedOutput& o) {
+        return streamTo(out, [&](ChunkedOutput& o) {
             return writeJson(tables, content->settings, options->archive, o);
         });
     }

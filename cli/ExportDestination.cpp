@@ -1,5 +1,8 @@
 #include "ExportDestination.h"
 
+#include "ExitCode.h"
+#include "Output.h"
+
 #include <cstdio>
 
 namespace cli {
@@ -46,6 +49,22 @@ bool ExportDestination::commit(bool complete, QString& error) {
         return false;
     }
     return true;
+}
+
+int streamTo(const QString& path, const std::function<bool(ChunkedOutput&)>& writer) {
+    QString error;
+    ExportDestination destination;
+    if (!destination.open(path, error)) {
+        printMessage(error);
+        return ExitCannotCreate;
+    }
+    ChunkedOutput out([&destination](QByteArrayView chunk) { return destination.write(chunk); });
+    const bool complete = writer(out);
+    if (!destination.commit(complete, error)) {
+        printMessage(error);
+        return ExitCannotCreate;
+    }
+    return ExitSuccess;
 }
 
 } // namespace cli

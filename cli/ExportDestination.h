@@ -5,8 +5,11 @@
 
 #include "files/FileOutput.h"
 
+#include "ChunkedOutput.h"
+
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace cli {
@@ -26,5 +29,9 @@ private:
     bool WriteFailed = false;
     QString Reason;
 };
+
+// Streams what writer makes to path ("-": standard output), chunk by chunk; the tool's exit
+// status, with the reason printed on failure.
+int streamTo(const QString& path, const std::function<bool(ChunkedOutput&)>& writer);
 
 } // namespace cli

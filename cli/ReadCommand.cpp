@@ -4,12 +4,16 @@
 #include "Commands.h"
 #include "DeviceRead.h"
 #include "ExitCode.h"
+#include "HistoryOptions.h"
 #include "Output.h"
 #include "OutputName.h"
 #include "PortProblem.h"
 #include "PortSetup.h"
 #include "ProgressDisplay.h"
 
+#include "data/DateTime.h"
+
+#include <QSysInfo>
 #include <array>
 
 namespace cli {
@@ -27,6 +31,7 @@ struct ReadOptions {
     std::vector<uint8_t> addresses{1};
     std::optional<uint8_t> kind;
     QString out;
+    std::optional<HistoryTarget> history; // with --device
 };
 
 std::optional<ReadOptions> parseReadOptions(const ParsedArguments& arguments, QString& error) {
@@ -52,12 +57,21 @@ std::optional<ReadOptions> parseReadOptions(const ParsedArguments& arguments, QS
             return std::nullopt;
         }
     }
-    const auto out = arguments.value(QStringLiteral("--out"));
-    if (!out || out->isEmpty()) {
-        error = QStringLiteral("--out FILE.qv is required");
+    const auto target = parseHistoryTarget(arguments, error);
+    if (!target)
+        return std::nullopt;
+    if (!target->device.isEmpty())
+        options.history = *target;
+    else if (arguments.value(QStringLiteral("--db"))) {
+        error = QStringLiteral("--db needs --device NAME: the name the monitor is kept under");
         return std::nullopt;
     }
-    options.out = *out;
+    const auto out = arguments.value(QStringLiteral("--out"));
+    if ((!out || out->isEmpty()) && !options.history) {
+        error = QStringLiteral("--out FILE.qv or --device NAME is required");
+        return std::nullopt;
+    }
+    options.out = out.value_or(QString());
     if (!arguments.operands.isEmpty()) {
         error = QStringLiteral("unexpected argument %1").arg(arguments.operands.first());
         return std::nullopt;
@@ -108,7 +122,30 @@ QString failureText(uint8_t result, const TComDriver& driver, const QString& por
     }
 }
 
-// One device: read, then save. Returns its exit status.
+// "{addr}" in the name is the address; with several devices and none, "-ADDR" is appended.
+QString historyDeviceName(const QString& name, uint8_t address, bool severalDevices) {
+    const QString text = QString::number(address);
+    if (name.contains(QStringLiteral("{addr}")))
+        return QString(name).replace(QStringLiteral("{addr}"), text);
+    return severalDevices ? name + u'-' + text : name;
+}
+
+history::ReadRecord historyRecord(const TQV& store, const ReadOptions& options, uint8_t address,
+                                  const QString& port) {
+    history::ReadRecord read;
+    read.device = historyDeviceName(options.history->device, address, options.addresses.size() > 1);
+    read.address = address;
+    // The end of the read: every event it holds happened before.
+    read.readAt = toTDateTime(QDateTime::currentDateTime());
+    read.source = port;
+    read.host = QSysInfo::machineHostName();
+    read.settings = store.Settings;
+    read.settingsRead = !options.kind || *options.kind == rkSettings;
+    read.archive = store.Archive;
+    return read;
+}
+
+// One device: read, then save and keep. Returns its exit status.
 int readDevice(TQV& store, const ReadOptions& options, uint8_t address, InterruptWatch& interrupt) {
     const QString port = portLabel(*store.Com, options.port);
     const QString device = QStringLiteral("device %1 on %2").arg(address).arg(port);
@@ -121,13 +158,24 @@ int readDevice(TQV& store, const ReadOptions& options, uint8_t address, Interrup
         printMessage(device + QStringLiteral(": ") + failureText(result, *store.Com, port));
         return result;
     }
-    const QString name = deviceOutputName(options.out, address, options.addresses.size() > 1);
-    if (QString reason; !store.SaveToFile(name, reason)) {
-        printMessage(device + QStringLiteral(": read, but cannot write %1: %2").arg(name, reason));
-        return ExitCannotCreate;
+    int status = ExitSuccess;
+    if (!options.out.isEmpty()) {
+        const QString name = deviceOutputName(options.out, address, options.addresses.size() > 1);
+        if (QString reason; store.SaveToFile(name, reason)) {
+            printMessage(device + QStringLiteral(": read into ") + name);
+        } else {
+            printMessage(device +
+                         QStringLiteral(": read, but cannot write %1: %2").arg(name, reason));
+            status = ExitCannotCreate;
+        }
     }
-    printMessage(device + QStringLiteral(": read into ") + name);
-    return ExitSuccess;
+    if (options.history) {
+        const int kept =
+            keepInHistory(*options.history, historyRecord(store, options, address, port), device);
+        if (status == ExitSuccess)
+            status = kept;
+    }
+    return status;
 }
 
 } // namespace
@@ -137,6 +185,8 @@ int readCommand(const QStringList& arguments) {
     specs.insert(
         specs.end(),
         {{QStringLiteral("--address")}, {QStringLiteral("--kind")}, {QStringLiteral("--out")}});
+    const std::vector<OptionSpec> historySpecs = historyOptionSpecs();
+    specs.insert(specs.end(), historySpecs.begin(), historySpecs.end());
     int earlyExit = ExitSuccess;
     const auto options =
         parseCommandOptions(command, arguments, specs, parseReadOptions, earlyExit);
@@ -145,6 +195,8 @@ int readCommand(const QStringList& arguments) {
 
     // A file that cannot be written is found out now, not after minutes of reading.
     for (const uint8_t address : options->addresses) {
+        if (options->out.isEmpty())
+            break; // kept in the history only
         QString error;
         if (!checkOutput(deviceOutputName(options->out, address, options->addresses.size() > 1),
                          error)) {

@@ -3,9 +3,9 @@
 #include "ArchiveOperand.h"
 #include "CommandOptions.h"
 #include "Commands.h"
-#include "CsvQuote.h"
 #include "ExitCode.h"
 #include "Output.h"
+#include "PlainTable.h"
 #include "SummaryJson.h"
 
 #include "data/SummaryText.h"
@@ -60,21 +60,6 @@ std::optional<SummaryOptions> parseSummaryOptions(const ParsedArguments& argumen
     return options;
 }
 
-// As export writes a table: tsv with its title line, csv without it and with a byte order mark.
-QByteArray tsvText(const summary::Table& table) {
-    QString text = summary::title() + u'\n' + table.header.join(u'\t') + u'\n';
-    for (const QStringList& row : table.rows)
-        text += row.join(u'\t') + u'\n';
-    return text.toUtf8();
-}
-
-QByteArray csvText(const summary::Table& table, QChar separator) {
-    QString text = csvRecord(table.header, separator) + QStringLiteral("\r\n");
-    for (const QStringList& row : table.rows)
-        text += csvRecord(row, separator) + QStringLiteral("\r\n");
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-}
-
 } // namespace
 
 int summaryCommand(const QStringList& arguments) {
@@ -94,8 +79,8 @@ int summaryCommand(const QStringList& arguments) {
     if (options->format == Format::Json) {
         bytes = summaryJson(content->archive, content->settings, options->archive, locale);
     } else {
-        const summary::Table table =
-            summary::allChannels(content->archive, content->settings, locale);
+        summary::Table summary = summary::allChannels(content->archive, content->settings, locale);
+        const PlainTable table{summary::title(), summary.header, std::move(summary.rows)};
         bytes =
             options->format == Format::Tsv ? tsvText(table) : csvText(table, options->separator);
     }

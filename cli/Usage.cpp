@@ -20,6 +20,8 @@ Commands:
   summary    count and classify what happened on each channel of an archive file
   plot       draw the chart of a channel as PNG or SVG
   report     write a PDF with the settings, the summary and the charts
+  import     keep archive files in the history of reads
+  history    a device's kept records, with real years, or the known devices
   help [COMMAND]
              this text, or the options of a command (also: zidave-cli COMMAND --help)
 
@@ -46,8 +48,9 @@ bit, line control 1, 500 ms.
 
 const char* const readText =
     R"(Usage: zidave-cli read [--port DEVICE] [--address LIST] [--kind KIND]
-                      [PORT OPTIONS] --out FILE.qv
-Reads devices and writes what each holds into an archive file, as the window saves it.
+                      [PORT OPTIONS] [--out FILE.qv] [--device NAME [--db [DB]]]
+Reads devices and writes what each holds into an archive file, as the window saves it,
+and/or keeps it in the history of reads.
 
   --address LIST     device addresses 1..255: 5, or a list such as 1,3,7-9 (default 1); the
                      devices are read in turn, and a device that fails does not stop the rest
@@ -55,16 +58,23 @@ Reads devices and writes what each holds into an archive file, as the window sav
                      dips), dips, excursions, excursion-values, daily or settings
   --out FILE.qv      the archive file. With several addresses each device gets its own file,
                      FILE-ADDR.qv, or the name with {addr} replaced by the address
+  --device NAME      keep the read in the history under this name (with several addresses
+                     NAME-ADDR, or {addr} in NAME replaced by the address)
+  --db [DB]          the history: an SQLite file or postgresql://USER@HOST[:PORT]/NAME
+                     (password from PGPASSWORD or ~/.pgpass); alone or left out: the default,
+                     $ZIDAVE_HISTORY_DB or $XDG_DATA_HOME/ro-zidave/history.sqlite
   --help             this text
 %1
 Progress goes to standard error: a bar on a terminal, a line at every tenth otherwise.
-Ctrl-C, SIGTERM or SIGHUP aborts the read. A device that fails gets no file: an existing
-file stays as it was. Every output file is checked before the first request.
+Ctrl-C, SIGTERM or SIGHUP aborts the read. A device that fails gets no file and nothing in
+the history: an existing file stays as it was. Every output file is checked before the first
+request.
 
 Exit status: 0 every device was read; 1 the port cannot be opened; 2 wrong data (no reply,
 or a reply of the wrong length); 3 aborted; 64 bad usage, or Config.ini sets WaitTime 0;
-66 the configuration file cannot be read; 73 an archive file cannot be written. With several
-devices: the first failure's status.
+66 the configuration file cannot be read; 73 an archive file cannot be written; 74 the
+history cannot be opened or written; 75 the history was locked by another program for too
+long. With several devices: the first failure's status.
 )";
 
 const char* const exportText =
@@ -171,6 +181,54 @@ Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
 cannot be written.
 )";
 
+const char* const historyDbText =
+    R"(  --db [DB]          the history: an SQLite file, or postgresql://USER@HOST[:PORT]/NAME
+                     for a shared server (the password from PGPASSWORD or ~/.pgpass, never
+                     here). Default: $ZIDAVE_HISTORY_DB, else
+                     $XDG_DATA_HOME/ro-zidave/history.sqlite (~/.local/share/...)
+)";
+
+const char* const importText =
+    R"(Usage: zidave-cli import FILE.qv... --device NAME [--read-at TIME] [--db DB]
+Keeps archive files in the history of reads: each event once, dated in its real year, each
+day once with the values of its latest read. Each file is one transaction: a damaged file
+adds nothing, and the other files go on.
+
+  --device NAME      the name the monitor is kept under
+  --read-at TIME     when the file was read, YYYY-MM-DD[THH:MM[:SS]] local time (one file
+                     only); default: the file's modification time. The real years of the
+                     events depend on it
+%1  --help             this text
+
+Exit status: 0 every file was kept; 64 bad usage; 66 a file cannot be read (missing,
+unreadable or damaged); 74 the history cannot be opened, is of a newer version, or the write
+failed; 75 the history was locked by another program for too long (try again later). With
+several files: the first failure's status.
+)";
+
+const char* const historyText =
+    R"(Usage: zidave-cli history --device NAME [--from DATE] [--to DATE]
+                         [--list N | --kind KIND] [--format tsv|csv|json] [--db DB]
+       zidave-cli history --devices [--format tsv|csv|json] [--db DB]
+Prints what the history keeps of a device as the window's grids show it, with real years, in
+the regional formats of the current locale; or the known devices with their addresses, reads
+and the span of their events.
+
+  --device NAME      the device
+  --from DATE        the first day, YYYY-MM-DD (default: the first kept)
+  --to DATE          the last day, YYYY-MM-DD (default: the last kept)
+  --list N           one list 0..15 (as in export), or
+  --kind KIND        dips, excursions, excursion-values or daily: its four channels
+  --format F         tsv (default), csv (one list: needs --list), json
+  --devices          the known devices instead
+%1  --help             this text
+
+Values are scaled by the coefficients of the device's latest settings read up to --to.
+
+Exit status: 0 printed; 64 bad usage; 66 no such device; 74 the history cannot be opened or is
+of a newer version.
+)";
+
 const char* const helpText = R"(Usage: zidave-cli help [COMMAND]
 Shows the commands, or the options of COMMAND.
 )";
@@ -197,6 +255,10 @@ std::optional<QString> commandHelp(const QString& command) {
         return QString::fromUtf8(plotText);
     if (command == u"report")
         return QString::fromUtf8(reportText);
+    if (command == u"import")
+        return QString::fromUtf8(importText).arg(QString::fromUtf8(historyDbText));
+    if (command == u"history")
+        return QString::fromUtf8(historyText).arg(QString::fromUtf8(historyDbText));
     if (command == u"help")
         return QString::fromUtf8(helpText);
     return std::nullopt;

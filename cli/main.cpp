@@ -12,9 +12,8 @@ int main(int argc, char** argv) {
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())
-        return cli::usageError(
-            {}, QStringLiteral(
-                    "name a command: read, export, settings, scan, summary, plot or report"));
+        return cli::usageError({}, QStringLiteral("name a command: read, export, settings, scan, "
+                                                  "summary, plot, report, import or history"));
     const QString command = arguments.takeFirst();
     if (command == u"read")
         return cli::readCommand(arguments);
@@ -30,6 +29,10 @@ int main(int argc, char** argv) {
         return cli::plotCommand(arguments);
     if (command == u"report")
         return cli::reportCommand(arguments);
+    if (command == u"import")
+        return cli::importCommand(arguments);
+    if (command == u"history")
+        return cli::historyCommand(arguments);
     if (command == u"--version")
         return cli::printHelp(QStringLiteral("zidave-cli " ZIDAVE_VERSION "\n"));
     if (command == u"--help" || command == u"-h")

@@ -1,0 +1,212 @@
+// The history of reads: importing one full read (24 696 records) into SQLite and PostgreSQL,
+// importing it again (every record already kept), querying one device's year, and the size of
+// a year of monthly reads of one device. PostgreSQL runs on the tests' private server and is
+// left out, with the reason, where none can run.
+#include "data/DateTime.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryQuery.h"
+#include "history/ReadWriter.h"
+#include "tests/history/PostgresServer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using history::HistoryDatabase;
+
+enum class Engine { Sqlite, Postgres };
+
+constexpr int eventsPerList = 2048;
+constexpr int newEventsPerMonth = 1024; // per list: a full ring holds two months
+constexpr int monthsPerYear = 12;
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A fresh, empty database; false (and the benchmark skipped) when the engine cannot run.
+bool freshLocation(Engine engine, history::Location& location, benchmark::State& state) {
+    static int counter = 0;
+    if (engine == Engine::Sqlite) {
+        location = {};
+        location.file = scratch().filePath(QStringLiteral("history-%1.sqlite").arg(counter++));
+        return true;
+    }
+    QString whyNot;
+    testhistory::PostgresServer* server = testhistory::PostgresServer::instance(whyNot);
+    if (!server) {
+        state.SkipWithError(("no PostgreSQL server: " + whyNot).toStdString().c_str());
+        return false;
+    }
+    if (!server->createDatabase(location, whyNot)) {
+        state.SkipWithError(whyNot.toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Month k of a device whose twelve event lists each gain 1024 events a month (one every 42
+// minutes) and keep the last 2048; the daily lists hold the thirty days before the read.
+history::ReadRecord monthlyRead(int month) {
+    const QDateTime start(QDate(2025, 12, 1), QTime(0, 0));
+    const QDateTime readAt = start.addDays(30 * (month + 1));
+    history::ReadRecord read;
+    read.device = QStringLiteral("ПС 110 кВ Северная");
+    read.address = 1;
+    read.readAt = toTDateTime(readAt);
+    read.source = QStringLiteral("/dev/ttyUSB0");
+    read.host = QStringLiteral("bench");
+    const qint64 secondsApart = 30LL * 86400 / newEventsPerMonth;
+    for (int list = 0; list < EventListCount; ++list) {
+        auto& events = read.archive.Events[static_cast<std::size_t>(list)];
+        const int last = newEventsPerMonth * (month + 1);
+        for (int i = last - 1; i > last - 1 - eventsPerList; --i) {
+            const QDateTime when = start.addSecs((i - newEventsPerMonth) * secondsApart + list);
+            events.push_back(
+                {encodeDateTime(QDate(2000, when.date().month(), when.date().day()), when.time()),
+                 static_cast<uint8_t>(i % 2 ? 3 : 12), static_cast<uint16_t>(180 + i % 60)});
+        }
+    }
+    for (int channel = 0; channel < DailyListCount; ++channel)
+        for (int day = 0; day < 30; ++day)
+            read.archive.Daily[static_cast<std::size_t>(channel)].push_back(
+                {encodeDate(readAt.date().addDays(-day)), 0.25, 190, 0.75, 235});
+    return read;
+}
+
+std::size_t recordsOf(const history::ReadRecord& read) {
+    std::size_t count = 0;
+    for (const auto& list : read.archive.Events)
+        count += list.size();
+    for (const auto& list : read.archive.Daily)
+        count += list.size();
+    return count;
+}
+
+bool openOrSkip(HistoryDatabase& database, const history::Location& location,
+                benchmark::State& state) {
+    const history::Status status = database.open(location, HistoryDatabase::Mode::Write);
+    if (!status.ok())
+        state.SkipWithError(status.message.toStdString().c_str());
+    return status.ok();
+}
+
+void ImportFullRead(benchmark::State& state, Engine engine) {
+    const history::ReadRecord read = monthlyRead(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        history::Location location;
+        HistoryDatabase database;
+        if (!freshLocation(engine, location, state) || !openOrSkip(database, location, state))
+            return;
+        state.ResumeTiming();
+        if (!history::writeRead(database, read).ok()) {
+            state.SkipWithError("the write failed");
+            return;
+        }
+    }
+    state.counters["records"] = static_cast<double>(recordsOf(read));
+}
+
+void ReimportFullRead(benchmark::State& state, Engine engine) {
+    const history::ReadRecord read = monthlyRead(1);
+    history::Location location;
+    HistoryDatabase database;
+    if (!freshLocation(engine, location, state) || !openOrSkip(database, location, state))
+        return;
+    if (!history::writeRead(database, read).ok()) {
+        state.SkipWithError("the write failed");
+        return;
+    }
+    for (auto _ : state)
+        if (!history::writeRead(database, read).ok()) {
+            state.SkipWithError("the write failed");
+            return;
+        }
+}
+
+qint64 databaseBytes(HistoryDatabase& database) {
+    QSqlQuery query(database.connection());
+    if (database.isPostgres())
+        return query.exec(QStringLiteral("SELECT pg_database_size(current_database())")) &&
+                       query.next()
+                   ? query.value(0).toLongLong()
+                   : -1;
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return QFileInfo(database.location().file).size();
+}
+
+void QueryDeviceYear(benchmark::State& state, Engine engine) {
+    history::Location location;
+    HistoryDatabase database;
+    if (!freshLocation(engine, location, state) || !openOrSkip(database, location, state))
+        return;
+    const qint64 empty = databaseBytes(database);
+    for (int month = 0; month < monthsPerYear; ++month)
+        if (!history::writeRead(database, monthlyRead(month)).ok()) {
+            state.SkipWithError("the write failed");
+            return;
+        }
+    if (database.isPostgres()) {
+        QSqlQuery query(database.connection());
+        query.exec(QStringLiteral("VACUUM ANALYZE"));
+    }
+    const qint64 year = databaseBytes(database);
+    history::Range range;
+    range.from = QDate(2026, 1, 1);
+    range.to = QDate(2026, 12, 31);
+    std::size_t events = 0;
+    for (auto _ : state) {
+        history::DeviceHistory kept;
+        if (!history::loadDevice(database, QStringLiteral("ПС 110 кВ Северная"), range, kept)
+                 .ok()) {
+            state.SkipWithError("the query failed");
+            return;
+        }
+        events = 0;
+        for (const auto& list : kept.archive.Events)
+            events += list.size();
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["events"] = static_cast<double>(events);
+    state.counters["MB_per_year"] = static_cast<double>(year - empty) / 1e6;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(ImportFullRead, Sqlite, Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ImportFullRead, Postgres, Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ReimportFullRead, Sqlite, Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ReimportFullRead, Postgres, Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(QueryDeviceYear, Sqlite, Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(QueryDeviceYear, Postgres, Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
+// Qt's event loop for the drivers, and the server stopped before Qt goes.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    testhistory::PostgresServer::shutdown();
+    return 0;
+}

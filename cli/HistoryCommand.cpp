@@ -1,0 +1,233 @@
+// zidave-cli history: a device's kept records as the grids show them, or the known devices.
+#include "ArchiveJson.h"
+#include "ArchiveTables.h"
+#include "CommandOptions.h"
+#include "Commands.h"
+#include "ExitCode.h"
+#include "ExportDestination.h"
+#include "HistoryOptions.h"
+#include "Numbers.h"
+#include "Output.h"
+#include "PlainTable.h"
+#include "TextTable.h"
+
+#include "data/CellText.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryQuery.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <array>
+
+namespace cli {
+
+namespace {
+
+const QString command = QStringLiteral("history");
+
+enum class Format { Tsv, Csv, Json };
+
+// Index = request kind.
+constexpr std::array<const char16_t*, 4> kindNames{u"dips", u"excursions", u"excursion-values",
+                                                   u"daily"};
+
+struct HistoryOptions {
+    HistoryTarget history;
+    bool devices = false;
+    history::Range range;
+    Format format = Format::Tsv;
+};
+
+std::optional<QDate> parseDay(const ParsedArguments& arguments, const QString& name,
+                              QString& error) {
+    const auto text = arguments.value(name);
+    if (!text)
+        return std::nullopt;
+    const QDate day = QDate::fromString(text->trimmed(), Qt::ISODate);
+    if (!day.isValid())
+        error = QStringLiteral("%1 %2: expected a date YYYY-MM-DD").arg(name, *text);
+    return day;
+}
+
+bool parseLists(const ParsedArguments& arguments, history::Range& range, QString& error) {
+    const auto list = arguments.value(QStringLiteral("--list"));
+    const auto kind = arguments.value(QStringLiteral("--kind"));
+    if (list && kind) {
+        error = QStringLiteral("give --list or --kind, not both");
+        return false;
+    }
+    if (list) {
+        const auto index = parseInteger(*list, 0, ListCount - 1);
+        if (!index) {
+            error = QStringLiteral("--list %1: expected 0..15").arg(*list);
+            return false;
+        }
+        range.firstList = range.lastList = *index;
+    }
+    if (kind) {
+        for (std::size_t i = 0; i < kindNames.size(); ++i)
+            if (*kind == QStringView(kindNames[i])) {
+                range.firstList = static_cast<int>(i) * ChannelCount;
+                range.lastList = range.firstList + ChannelCount - 1;
+                return true;
+            }
+        error = QStringLiteral("--kind %1: expected dips, excursions, excursion-values or daily")
+                    .arg(*kind);
+        return false;
+    }
+    return true;
+}
+
+std::optional<HistoryOptions> parseHistoryOptions(const ParsedArguments& arguments,
+                                                  QString& error) {
+    HistoryOptions options;
+    if (!arguments.operands.isEmpty()) {
+        error = QStringLiteral("unexpected argument %1").arg(arguments.operands.first());
+        return std::nullopt;
+    }
+    const auto target = parseHistoryTarget(arguments, error);
+    if (!target)
+        return std::nullopt;
+    options.history = *target;
+    options.devices = arguments.hasFlag(QStringLiteral("--devices"));
+    if (options.devices == !options.history.device.isEmpty()) {
+        error = QStringLiteral("give --device NAME, or --devices for the list of devices");
+        return std::nullopt;
+    }
+    if (options.devices &&
+        (arguments.value(QStringLiteral("--from")) || arguments.value(QStringLiteral("--to")) ||
+         arguments.value(QStringLiteral("--list")) || arguments.value(QStringLiteral("--kind")))) {
+        error = QStringLiteral("--devices takes no --from, --to, --list or --kind");
+        return std::nullopt;
+    }
+    options.range.from = parseDay(arguments, QStringLiteral("--from"), error);
+    options.range.to = parseDay(arguments, QStringLiteral("--to"), error);
+    if (!error.isEmpty())
+        return std::nullopt;
+    if (options.range.from && options.range.to && *options.range.from > *options.range.to) {
+        error = QStringLiteral("--from is after --to");
+        return std::nullopt;
+    }
+    if (!parseLists(arguments, options.range, error))
+        return std::nullopt;
+    const QString format =
+        arguments.value(QStringLiteral("--format")).value_or(QStringLiteral("tsv"));
+    if (format == u"tsv") {
+        options.format = Format::Tsv;
+    } else if (format == u"csv") {
+        options.format = Format::Csv;
+    } else if (format == u"json") {
+        options.format = Format::Json;
+    } else {
+        error = QStringLiteral("--format %1: expected tsv, csv or json").arg(format);
+        return std::nullopt;
+    }
+    if (options.format == Format::Csv && !options.devices &&
+        options.range.firstList != options.range.lastList) {
+        error = QStringLiteral("csv is one table: give --list N");
+        return std::nullopt;
+    }
+    return options;
+}
+
+int print(const QByteArray& bytes) {
+    QString error;
+    if (writeOutput(QStringLiteral("-"), bytes, error))
+        return ExitSuccess;
+    printMessage(error);
+    return ExitCannotCreate;
+}
+
+QString timeText(const std::optional<TDateTime>& value, const QLocale& locale) {
+    return value ? cell::dateTimeText(*value, locale) : QString();
+}
+
+int printDevices(history::HistoryDatabase& database, Format format) {
+    std::vector<history::DeviceSummary> devices;
+    if (const auto status = history::listDevices(database, devices); !status.ok())
+        return reportHistoryFailure(status);
+    const QLocale locale = QLocale::system();
+    if (format == Format::Json) {
+        QJsonArray array;
+        for (const auto& d : devices) {
+            const auto time = [](const std::optional<TDateTime>& v) {
+                return v ? QJsonValue(*v) : QJsonValue();
+            };
+            array.append(QJsonObject{{QStringLiteral("name"), d.name},
+                                     {QStringLiteral("address"), d.address},
+                                     {QStringLiteral("reads"), d.reads},
+                                     {QStringLiteral("firstReadValue"), time(d.firstRead)},
+                                     {QStringLiteral("lastReadValue"), time(d.lastRead)},
+                                     {QStringLiteral("firstEventValue"), time(d.firstEvent)},
+                                     {QStringLiteral("lastEventValue"), time(d.lastEvent)}});
+        }
+        return print(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    }
+    PlainTable table;
+    table.title = database.location().display();
+    table.header = {QStringLiteral("device"),    QStringLiteral("address"),
+                    QStringLiteral("reads"),     QStringLiteral("first read"),
+                    QStringLiteral("last read"), QStringLiteral("first event"),
+                    QStringLiteral("last event")};
+    for (const auto& d : devices)
+        table.rows.push_back({d.name, QString::number(d.address), QString::number(d.reads),
+                              timeText(d.firstRead, locale), timeText(d.lastRead, locale),
+                              timeText(d.firstEvent, locale), timeText(d.lastEvent, locale)});
+    return print(format == Format::Csv ? csvText(table, u';') : tsvText(table));
+}
+
+int printDevice(history::HistoryDatabase& database, const HistoryOptions& options) {
+    history::DeviceHistory kept;
+    if (const auto status =
+            history::loadDevice(database, options.history.device, options.range, kept);
+        !status.ok())
+        return reportHistoryFailure(status);
+    // The tables of export, so that the cells are those of the grids.
+    archivefile::Content content{kept.settings, std::move(kept.archive)};
+    std::vector<int> lists;
+    for (int list = options.range.firstList; list <= options.range.lastList; ++list)
+        lists.push_back(list);
+    const std::vector<cell::ListTable> tables = archiveTables(content, lists, QLocale::system());
+    const QString standardOutput = QStringLiteral("-");
+    switch (options.format) {
+    case Format::Tsv:
+        return streamTo(standardOutput,
+                        [&tables](ChunkedOutput& out) { return writeTsv(tables, out); });
+    case Format::Csv:
+        return streamTo(standardOutput, [&tables](ChunkedOutput& out) {
+            return writeCsv(tables.front(), u';', out);
+        });
+    case Format::Json:
+        return streamTo(standardOutput, [&](ChunkedOutput& out) {
+            return writeJson(tables, content.settings, options.history.device, out);
+        });
+    }
+    return ExitSuccess;
+}
+
+} // namespace
+
+int historyCommand(const QStringList& arguments) {
+    std::vector<OptionSpec> specs = historyOptionSpecs();
+    specs.insert(specs.end(), {{QStringLiteral("--devices"), false},
+                               {QStringLiteral("--from")},
+                               {QStringLiteral("--to")},
+                               {QStringLiteral("--list")},
+                               {QStringLiteral("--kind")},
+                               {QStringLiteral("--format")}});
+    int earlyExit = ExitSuccess;
+    const auto options =
+        parseCommandOptions(command, arguments, specs, parseHistoryOptions, earlyExit);
+    if (!options)
+        return earlyExit;
+    history::HistoryDatabase database;
+    if (const auto status =
+            database.open(options->history.location, history::HistoryDatabase::Mode::Read);
+        !status.ok())
+        return reportHistoryFailure(status);
+    return options->devices ? printDevices(database, options->format)
+                            : printDevice(database, *options);
+}
+
+} // namespace cli

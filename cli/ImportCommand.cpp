@@ -1,0 +1,106 @@
+// zidave-cli import: archive files into the history.
+#include "ArchiveInput.h"
+#include "CommandOptions.h"
+#include "Commands.h"
+#include "ExitCode.h"
+#include "HistoryOptions.h"
+#include "Output.h"
+
+#include "data/ArchiveFile.h"
+#include "data/DateTime.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace cli {
+
+namespace {
+
+const QString command = QStringLiteral("import");
+
+struct ImportOptions {
+    HistoryTarget history;
+    QStringList files;
+    std::optional<QDateTime> readAt;
+};
+
+// "2026-03-05T12:00:00", "2026-03-05 12:00" or "2026-03-05", local time.
+std::optional<QDateTime> parseMoment(const QString& text) {
+    const QString trimmed = text.trimmed();
+    for (const char* format :
+         {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-dd HH:mm"}) {
+        const QDateTime moment = QDateTime::fromString(trimmed, QString::fromLatin1(format));
+        if (moment.isValid())
+            return moment;
+    }
+    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    if (date.isValid())
+        return QDateTime(date, QTime(0, 0));
+    return std::nullopt;
+}
+
+std::optional<ImportOptions> parseImportOptions(const ParsedArguments& arguments, QString& error) {
+    ImportOptions options;
+    const auto target = parseHistoryTarget(arguments, error);
+    if (!target)
+        return std::nullopt;
+    options.history = *target;
+    if (options.history.device.isEmpty()) {
+        error = QStringLiteral("--device NAME is required: the name the monitor is kept under");
+        return std::nullopt;
+    }
+    options.files = arguments.operands;
+    if (options.files.isEmpty()) {
+        error = QStringLiteral("name the archive files FILE.qv");
+        return std::nullopt;
+    }
+    if (const auto moment = arguments.value(QStringLiteral("--read-at"))) {
+        options.readAt = parseMoment(*moment);
+        if (!options.readAt) {
+            error = QStringLiteral("--read-at %1: expected YYYY-MM-DD[THH:MM[:SS]]").arg(*moment);
+            return std::nullopt;
+        }
+        if (options.files.size() > 1) {
+            error = QStringLiteral("--read-at is the moment of one read: give one file");
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int importFile(const ImportOptions& options, const QString& fileName) {
+    auto content = loadArchive(fileName);
+    if (!content)
+        return ExitNoInput;
+    history::ReadRecord read;
+    read.device = options.history.device;
+    read.address = content->settings.DeviceAddress;
+    read.readAt = toTDateTime(options.readAt.value_or(QFileInfo(fileName).lastModified()));
+    read.source = QFileInfo(fileName).absoluteFilePath();
+    read.host = QSysInfo::machineHostName();
+    read.settings = content->settings;
+    read.archive = std::move(content->archive);
+    return keepInHistory(options.history, read, fileName);
+}
+
+} // namespace
+
+int importCommand(const QStringList& arguments) {
+    std::vector<OptionSpec> specs = historyOptionSpecs();
+    specs.push_back({QStringLiteral("--read-at")});
+    int earlyExit = ExitSuccess;
+    const auto options =
+        parseCommandOptions(command, arguments, specs, parseImportOptions, earlyExit);
+    if (!options)
+        return earlyExit;
+    int status = ExitSuccess;
+    for (const QString& file : options->files) {
+        const int fileStatus = importFile(*options, file);
+        if (status == ExitSuccess)
+            status = fileStatus;
+    }
+    return status;
+}
+
+} // namespace cli

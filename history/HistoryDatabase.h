@@ -1,0 +1,60 @@
+#pragma once
+// One connection to the history, SQLite or PostgreSQL, with its schema checked (and created or
+// migrated when opened for writing) before it is used.
+
+#include "HistoryLocation.h"
+#include "HistoryStatus.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <initializer_list>
+
+namespace history {
+
+class HistoryDatabase {
+public:
+    enum class Mode {
+        Read,  // the database must exist already; nothing is created
+        Write, // created with its folder when missing
+    };
+    static constexpr int DefaultBusyTimeoutMs = 30000;
+
+    HistoryDatabase() = default;
+    ~HistoryDatabase();
+    HistoryDatabase(const HistoryDatabase&) = delete;
+    HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+
+    // How long a writer waits for another one before it gives up with Status::Locked.
+    [[nodiscard]] Status open(const Location& location, Mode mode,
+                              int busyTimeoutMs = DefaultBusyTimeoutMs);
+    void close();
+
+    const Location& location() const { return Where; }
+    bool isPostgres() const { return Where.engine == Location::Postgres; }
+    QSqlDatabase& connection() { return Db; }
+
+    // A transaction that holds the write lock from its start (SQLite: BEGIN IMMEDIATE), so
+    // that two writers never deadlock on the upgrade from reading to writing.
+    [[nodiscard]] Status beginWrite();
+    [[nodiscard]] Status commit();
+    void rollback();
+
+    // The statement with its values bound in order (as it stands when there are none).
+    [[nodiscard]] Status run(QSqlQuery& query, const QString& sql,
+                             std::initializer_list<QVariant> values = {});
+    [[nodiscard]] Status execute(QSqlQuery& query);
+    // The outcome of a failed statement, as a status.
+    Status failure(const QSqlError& error, const QString& doing) const;
+
+private:
+    Status openSqlite(Mode mode, int busyTimeoutMs);
+    Status openPostgres(int busyTimeoutMs);
+
+    Location Where;
+    QString ConnectionName;
+    QSqlDatabase Db;
+};
+
+} // namespace history

@@ -1,0 +1,384 @@
+#include "ReadWriter.h"
+
+#include "EventYear.h"
+
+#include "data/DateTime.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+namespace history {
+
+namespace {
+
+// Rows per INSERT: few statements, but short ones, since Qt's SQLite binding looks each
+// value's name up in a list as long as the statement's.
+constexpr int rowsPerStatement = 32;
+constexpr int maxNameLength = 200;
+constexpr int rawYear = 2000;
+
+struct EventRow {
+    int list = 0;
+    TDateTime raw = 0;
+    int event = 0;
+    int value = 0;
+    TDateTime real = 0;
+    auto key() const { return std::tie(list, raw, event, value); }
+};
+
+struct DailyRow {
+    int channel = 0;
+    TExtArch record;
+    auto key() const { return std::tie(channel, record.Date); }
+};
+
+// The device dates every event in 2000. A record of another year already has its real year
+// (a store opened from the history, then saved): its raw time is the same moment in 2000, so
+// that it meets itself. A time the rule cannot place keeps its value rather than being lost.
+std::pair<TDateTime, TDateTime> rawAndReal(TDateTime time, TDateTime readAt) {
+    const QDate date = dateOf(time);
+    if (date.isValid() && date.year() != rawYear &&
+        QDate::isValid(rawYear, date.month(), date.day()))
+        return {encodeDate(QDate(rawYear, date.month(), date.day())) + (time - encodeDate(date)),
+                time};
+    return {time, realEventTime(time, readAt).value_or(time)};
+}
+
+// Sorted by key and each key once. Every writer touches rows in the same order, so two
+// transactions on a server never wait for each other in a circle.
+std::vector<EventRow> eventRows(const ReadRecord& read) {
+    std::vector<EventRow> rows;
+    for (int list = 0; list < EventListCount; ++list)
+        for (const TIntArch& record : read.archive.Events[static_cast<std::size_t>(list)]) {
+            const auto [raw, real] = rawAndReal(record.DateTime, read.readAt);
+            rows.push_back({list, raw, record.Event, record.Value, real});
+        }
+    std::sort(rows.begin(), rows.end(),
+              [](const EventRow& a, const EventRow& b) { return a.key() < b.key(); });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const EventRow& a, const EventRow& b) { return a.key() == b.key(); }),
+               rows.end());
+    return rows;
+}
+
+std::vector<DailyRow> dailyRows(const ReadRecord& read) {
+    std::vector<DailyRow> rows;
+    for (int channel = 0; channel < DailyListCount; ++channel)
+        for (const TExtArch& record : read.archive.Daily[static_cast<std::size_t>(channel)])
+            rows.push_back({channel, record});
+    // Stable: of two records of one day in a list, the first (newest) stays.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DailyRow& a, const DailyRow& b) { return a.key() < b.key(); });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const DailyRow& a, const DailyRow& b) { return a.key() == b.key(); }),
+               rows.end());
+    return rows;
+}
+
+QString placeholders(int columns, int rows) {
+    QStringList one;
+    for (int i = 0; i < columns; ++i)
+        one << QStringLiteral("?");
+    const QString row = u'(' + one.join(u',') + u')';
+    QStringList all;
+    for (int i = 0; i < rows; ++i)
+        all << row;
+    return all.join(u',');
+}
+
+const QString readAtOf = QStringLiteral("(SELECT r.read_at FROM reads r WHERE r.id = %1)");
+
+// What an event already kept takes from this read: the real year and first read when this
+// read is earlier than its first, the last read when it is later than its last.
+QString eventConflict() {
+    const QString earlier =
+        QStringLiteral("? < ") + readAtOf.arg(QStringLiteral("events.first_read_id"));
+    const QString later =
+        QStringLiteral("? > ") + readAtOf.arg(QStringLiteral("events.last_read_id"));
+    return QStringLiteral(
+               " ON CONFLICT (device_id, list_index, raw_time, event, raw_value) DO UPDATE SET "
+               "real_time = CASE WHEN %1 THEN excluded.real_time ELSE events.real_time END, "
+               "first_read_id = CASE WHEN %1 THEN excluded.first_read_id "
+               "ELSE events.first_read_id END, "
+               "last_read_id = CASE WHEN %2 THEN excluded.last_read_id "
+               "ELSE events.last_read_id END "
+               "WHERE %1 OR %2")
+        .arg(earlier, later);
+}
+constexpr int eventConflictValues = 5; // the read's moment, once for each "?" above
+
+const QString eventColumns = QStringLiteral(
+    "INSERT INTO events (device_id, list_index, raw_time, event, raw_value, real_time, "
+    "first_read_id, last_read_id) ");
+
+// The device and the read once per statement, five values per row. "WHERE true" tells SQLite
+// that ON CONFLICT belongs to the INSERT.
+QString eventInsert(int rows) {
+    return eventColumns +
+           QStringLiteral("SELECT ?, column1, column2, column3, column4, column5, ?, ? FROM "
+                          "(VALUES %1) WHERE true")
+               .arg(placeholders(5, rows)) +
+           eventConflict();
+}
+
+// A server parses a long VALUES list slowly; five arrays of the whole read are one short
+// statement.
+QString eventInsertArrays() {
+    return eventColumns +
+           QStringLiteral(
+               "SELECT CAST(? AS BIGINT), u.l, u.r, u.e, u.v, u.t, CAST(? AS BIGINT), "
+               "CAST(? AS BIGINT) FROM unnest(CAST(? AS INTEGER[]), "
+               "CAST(? AS DOUBLE PRECISION[]), CAST(? AS INTEGER[]), "
+               "CAST(? AS INTEGER[]), CAST(? AS DOUBLE PRECISION[])) AS u (l, r, e, v, t)") +
+           eventConflict();
+}
+
+// An array literal of numbers that this program made; doubles in full precision.
+template <typename Value> QString arrayText(const std::vector<EventRow>& rows, Value value) {
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const EventRow& row : rows) {
+        const auto v = value(row);
+        if constexpr (std::is_floating_point_v<decltype(v)>)
+            items << QString::number(v, 'g', 17);
+        else
+            items << QString::number(v);
+    }
+    return u'{' + items.join(u',') + u'}';
+}
+
+Status insertEventArrays(HistoryDatabase& database, const std::vector<EventRow>& rows,
+                         qint64 deviceId, qint64 readId, TDateTime readAt) {
+    if (rows.empty())
+        return Status::success();
+    QSqlQuery query(database.connection());
+    const QString sql = eventInsertArrays();
+    if (!query.prepare(sql))
+        return database.failure(query.lastError(), sql);
+    for (const QVariant& value :
+         {QVariant(deviceId), QVariant(readId), QVariant(readId),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.list; })),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.raw; })),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.event; })),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.value; })),
+          QVariant(arrayText(rows, [](const EventRow& r) { return r.real; }))})
+        query.addBindValue(value);
+    for (int i = 0; i < eventConflictValues; ++i)
+        query.addBindValue(readAt);
+    return database.execute(query);
+}
+
+QString dailyInsert(int rows) {
+    return QStringLiteral(
+               "INSERT INTO daily (device_id, channel, date, min_time, min_value, max_time, "
+               "max_value, read_id) VALUES %1 "
+               "ON CONFLICT (device_id, channel, date) DO UPDATE SET "
+               "min_time = excluded.min_time, min_value = excluded.min_value, "
+               "max_time = excluded.max_time, max_value = excluded.max_value, "
+               "read_id = excluded.read_id WHERE ? > %2")
+        .arg(placeholders(8, rows), readAtOf.arg(QStringLiteral("daily.read_id")));
+}
+
+// Runs insert(rows) over rows in chunks; bindHead binds what comes before the rows, bindRow
+// one row, bindTail what follows them.
+template <typename Row, typename BindHead, typename BindRow, typename BindTail>
+Status insertChunks(HistoryDatabase& database, const std::vector<Row>& rows, QString (*insert)(int),
+                    BindHead bindHead, BindRow bindRow, BindTail bindTail) {
+    QSqlQuery full(database.connection());
+    bool fullPrepared = false;
+    constexpr int perStatement = rowsPerStatement;
+    for (std::size_t start = 0; start < rows.size();
+         start += static_cast<std::size_t>(perStatement)) {
+        const auto count = static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(perStatement), rows.size() - start));
+        QSqlQuery partial(database.connection());
+        QSqlQuery& query = count == perStatement ? full : partial;
+        if (&query == &partial || !fullPrepared) {
+            const QString sql = insert(count);
+            if (!query.prepare(sql))
+                return database.failure(query.lastError(), sql);
+            fullPrepared = fullPrepared || &query == &full;
+        }
+        bindHead(query);
+        for (std::size_t i = start; i < start + static_cast<std::size_t>(count); ++i)
+            bindRow(query, rows[i]);
+        bindTail(query);
+        if (Status status = database.execute(query); !status.ok())
+            return status;
+    }
+    return Status::success();
+}
+
+Status countOf(HistoryDatabase& database, const QString& table, qint64 deviceId, qint64& count) {
+    QSqlQuery query(database.connection());
+    Status status = database.run(
+        query, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE device_id = ?").arg(table),
+        {deviceId});
+    count = status.ok() && query.next() ? query.value(0).toLongLong() : 0;
+    return status;
+}
+
+Status idOf(HistoryDatabase& database, QSqlQuery& query, qint64& id) {
+    if (!query.next())
+        return {Status::Failed, QStringLiteral("%1: a row just written is not there")
+                                    .arg(database.location().display())};
+    id = query.value(0).toLongLong();
+    return Status::success();
+}
+
+Status writeDevice(HistoryDatabase& database, const QString& name, uint8_t address,
+                   qint64& deviceId) {
+    QSqlQuery query(database.connection());
+    // The update also locks the device's row, so writers of one device take turns.
+    Status status = database.run(
+        query,
+        QStringLiteral("INSERT INTO devices (name, address) VALUES (?, ?) ON CONFLICT (name) DO "
+                       "UPDATE SET address = excluded.address"),
+        {name, address});
+    if (status.ok())
+        status =
+            database.run(query, QStringLiteral("SELECT id FROM devices WHERE name = ?"), {name});
+    return status.ok() ? idOf(database, query, deviceId) : status;
+}
+
+Status writeReadRow(HistoryDatabase& database, const ReadRecord& read, qint64 deviceId,
+                    qint64& readId, bool& known) {
+    QStringList columns{QStringLiteral("device_id"),     QStringLiteral("read_at"),
+                        QStringLiteral("source"),        QStringLiteral("host"),
+                        QStringLiteral("settings_read"), QStringLiteral("device_address"),
+                        QStringLiteral("archive_period")};
+    QVariantList values{deviceId,
+                        read.readAt,
+                        read.source,
+                        read.host,
+                        read.settingsRead ? 1 : 0,
+                        read.settings.DeviceAddress,
+                        read.settings.ArchivePeriod};
+    for (int c = 0; c < ChannelCount; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        const QString n = QString::number(c + 1);
+        columns << QStringLiteral("low_setpoint_") + n << QStringLiteral("high_setpoint_") + n
+                << QStringLiteral("coefficient_") + n << QStringLiteral("zero_level_") + n;
+        values << read.settings.LowSetpoint[i] << read.settings.HighSetpoint[i]
+               << static_cast<double>(read.settings.Coefficient[i]) << read.settings.ZeroLevel[i];
+    }
+    QSqlQuery query(database.connection());
+    const QString sql = QStringLiteral("INSERT INTO reads (%1) VALUES %2 ON CONFLICT (device_id, "
+                                       "read_at) DO NOTHING")
+                            .arg(columns.join(QStringLiteral(", ")),
+                                 placeholders(static_cast<int>(columns.size()), 1));
+    if (!query.prepare(sql))
+        return database.failure(query.lastError(), sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    Status status = database.execute(query);
+    if (!status.ok())
+        return status;
+    known = query.numRowsAffected() == 0;
+    status = database.run(
+        query, QStringLiteral("SELECT id FROM reads WHERE device_id = ? AND read_at = ?"),
+        {deviceId, read.readAt});
+    return status.ok() ? idOf(database, query, readId) : status;
+}
+
+Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QString& name,
+                    WriteSummary& summary) {
+    qint64 deviceId = 0;
+    qint64 readId = 0;
+    Status status = writeDevice(database, name, read.address, deviceId);
+    if (status.ok())
+        status = writeReadRow(database, read, deviceId, readId, summary.readWasKnown);
+    qint64 before = 0;
+    if (status.ok())
+        status = countOf(database, QStringLiteral("events"), deviceId, before);
+    const std::vector<EventRow> events = eventRows(read);
+    if (status.ok() && database.isPostgres())
+        status = insertEventArrays(database, events, deviceId, readId, read.readAt);
+    else if (status.ok())
+        status = insertChunks(
+            database, events, eventInsert,
+            [&](QSqlQuery& q) {
+                q.addBindValue(deviceId);
+                q.addBindValue(readId);
+                q.addBindValue(readId);
+            },
+            [&](QSqlQuery& q, const EventRow& row) {
+                q.addBindValue(row.list);
+                q.addBindValue(row.raw);
+                q.addBindValue(row.event);
+                q.addBindValue(row.value);
+                q.addBindValue(row.real);
+            },
+            [&](QSqlQuery& q) {
+                for (int i = 0; i < eventConflictValues; ++i)
+                    q.addBindValue(read.readAt);
+            });
+    const std::vector<DailyRow> days = dailyRows(read);
+    if (status.ok())
+        status = insertChunks(
+            database, days, dailyInsert, [](QSqlQuery&) {},
+            [&](QSqlQuery& q, const DailyRow& row) {
+                for (const QVariant& v :
+                     {QVariant(deviceId), QVariant(row.channel), QVariant(row.record.Date),
+                      QVariant(row.record.MinTime), QVariant(row.record.MinValue),
+                      QVariant(row.record.MaxTime), QVariant(row.record.MaxValue),
+                      QVariant(readId)})
+                    q.addBindValue(v);
+            },
+            [&](QSqlQuery& q) { q.addBindValue(read.readAt); });
+    qint64 after = 0;
+    if (status.ok())
+        status = countOf(database, QStringLiteral("events"), deviceId, after);
+    summary.newEvents = after - before;
+    summary.events = static_cast<qint64>(events.size());
+    summary.days = static_cast<qint64>(days.size());
+    return status;
+}
+
+} // namespace
+
+std::optional<QString> deviceName(const QString& given, QString& error) {
+    const QString name = given.trimmed();
+    if (name.isEmpty()) {
+        error = QStringLiteral("the device needs a name");
+        return std::nullopt;
+    }
+    if (name.size() > maxNameLength) {
+        error = QStringLiteral("the device name is longer than %1 characters").arg(maxNameLength);
+        return std::nullopt;
+    }
+    if (std::any_of(name.begin(), name.end(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        error = QStringLiteral("the device name holds a control character");
+        return std::nullopt;
+    }
+    return name;
+}
+
+Status writeRead(HistoryDatabase& database, const ReadRecord& read, WriteSummary* summary) {
+    QString error;
+    const auto name = deviceName(read.device, error);
+    if (!name)
+        return {Status::Refused, error};
+    if (!std::isfinite(read.readAt) || !dateOf(read.readAt).isValid())
+        return {Status::Refused, QStringLiteral("the moment of the read is not a date")};
+    Status status = database.beginWrite();
+    if (!status.ok())
+        return status;
+    WriteSummary written;
+    status = writeContent(database, read, *name, written);
+    if (!status.ok()) {
+        database.rollback();
+        return status;
+    }
+    status = database.commit();
+    if (status.ok() && summary)
+        *summary = written;
+    return status;
+}
+
+} // namespace history

@@ -1,0 +1,312 @@
+// zidave-cli read, import and history against both engines, run as processes the way scripts
+// and cron run them.
+#include "HistoryBackend.h"
+
+#include "data/ArchiveFile.h"
+#include "data/DateTime.h"
+#include "history/EventYear.h"
+#include "sim/SimDevice.h"
+#include "tests/support/ChildProcess.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+namespace {
+
+using testhistory::Engine;
+using testsupport::ChildProcess;
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QProcessEnvironment toolEnvironment(const QString& locale = QStringLiteral("C.UTF-8")) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    environment.insert(QStringLiteral("LANG"), locale);
+    environment.remove(QStringLiteral("ZIDAVE_HISTORY_DB"));
+    return environment;
+}
+
+ToolRun runTool(const QStringList& arguments, const QString& locale = QStringLiteral("C.UTF-8")) {
+    ChildProcess child(QStringLiteral(ZIDAVE_CLI_PATH), arguments, toolEnvironment(locale));
+    ToolRun run;
+    run.exitCode = child.wait(60000).value_or(-1);
+    run.out = child.output();
+    run.err = child.errorOutput();
+    return run;
+}
+
+TDateTime at(const char* text) {
+    return toTDateTime(QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate));
+}
+
+void writeArchive(const QString& path, const TArchive& archive,
+                  const TSettingsBlock& settings = {}) {
+    const auto bytes = archivefile::image(archive, settings);
+    ASSERT_TRUE(bytes.has_value());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<qint64>(bytes->size()));
+}
+
+class HistoryTool : public testhistory::HistoryBackend {
+protected:
+    QString file(const QString& name) const { return Dir.filePath(name); }
+};
+
+TEST_P(HistoryTool, EightImportersAtOnceLoseAndDoubleNothing) {
+    // Eight monthly reads, each holding the 400 events before it, 100 new a month, in list 0
+    // and once more for all channels of the excursions; and the days of its month.
+    constexpr int importers = 8;
+    const QDate firstEvent(2025, 11, 1);
+    std::map<TDateTime, TDateTime> firstSeen; // raw -> moment of the earliest read with it
+    std::vector<QDateTime> readAt;
+    for (int k = 0; k < importers; ++k) {
+        readAt.push_back(QDateTime(firstEvent.addDays(30 * k + 40), QTime(9, 0)));
+        TArchive archive;
+        for (int i = 100 * k; i < 100 * k + 400; ++i) {
+            const QDateTime when = QDateTime(firstEvent, QTime(0, 0)).addSecs(i * 3 * 3600);
+            const TDateTime raw =
+                encodeDateTime(QDate(2000, when.date().month(), when.date().day()), when.time());
+            archive.Events[0].push_back({raw, 3, static_cast<uint16_t>(i)});
+            for (int c = 4; c < 8; ++c)
+                archive.Events[static_cast<std::size_t>(c)].push_back({raw, 12, 7});
+            firstSeen.emplace(raw, toTDateTime(readAt.back()));
+        }
+        for (int d = 0; d < 30; ++d)
+            archive.Daily[1].push_back({encodeDate(readAt.back().date().addDays(-d)), 0.25,
+                                        static_cast<uint16_t>(k), 0.5, 300});
+        writeArchive(file(QStringLiteral("read-%1.qv").arg(k)), archive);
+    }
+    // The schema exists before they start, as after the first read of a real site.
+    ASSERT_EQ(runTool({QStringLiteral("import"), file(QStringLiteral("read-0.qv")),
+                       QStringLiteral("--device"), QStringLiteral("ПС"), QStringLiteral("--db"),
+                       dbArgument(), QStringLiteral("--read-at"), readAt[0].toString(Qt::ISODate)})
+                  .exitCode,
+              0);
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (int k = 0; k < importers; ++k)
+        children.push_back(std::make_unique<ChildProcess>(
+            QStringLiteral(ZIDAVE_CLI_PATH),
+            QStringList{QStringLiteral("import"), file(QStringLiteral("read-%1.qv").arg(k)),
+                        QStringLiteral("--device"), QStringLiteral("ПС"), QStringLiteral("--db"),
+                        dbArgument(), QStringLiteral("--read-at"),
+                        readAt[static_cast<std::size_t>(k)].toString(Qt::ISODate)},
+            toolEnvironment()));
+    for (auto& child : children) {
+        EXPECT_EQ(child->wait(60000), 0) << child->errorOutput().toStdString();
+    }
+    const qint64 distinctEvents = 100 * (importers - 1) + 400;
+    EXPECT_EQ(rows(QStringLiteral("devices")), 1);
+    EXPECT_EQ(rows(QStringLiteral("reads")), importers);
+    EXPECT_EQ(rows(QStringLiteral("events")), distinctEvents * 5);
+    EXPECT_EQ(rows(QStringLiteral("daily")), 30 * (importers - 1) + 30);
+    // Every event dated by the earliest read that holds it, whichever import came first.
+    history::HistoryDatabase database;
+    open(database, history::HistoryDatabase::Mode::Read);
+    QSqlQuery query(database.connection());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT raw_time, real_time FROM events")));
+    int checked = 0;
+    while (query.next()) {
+        const TDateTime raw = query.value(0).toDouble();
+        ASSERT_TRUE(firstSeen.contains(raw));
+        EXPECT_EQ(query.value(1).toDouble(), history::realEventTime(raw, firstSeen[raw]));
+        ++checked;
+    }
+    EXPECT_EQ(checked, distinctEvents * 5);
+}
+
+TEST_P(HistoryTool, ADamagedFileAddsNothingAndTheOthersGoOn) {
+    TArchive archive;
+    archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}, {at("2000-02-11T10:00:00"), 3, 201}};
+    writeArchive(file(QStringLiteral("good.qv")), archive);
+    writeArchive(file(QStringLiteral("whole.qv")), archive);
+    QFile whole(file(QStringLiteral("whole.qv")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile damaged(file(QStringLiteral("damaged.qv")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(whole.readAll().chopped(10));
+    damaged.close();
+    const ToolRun run = runTool({QStringLiteral("import"), file(QStringLiteral("damaged.qv")),
+                                 file(QStringLiteral("good.qv")), QStringLiteral("--device"),
+                                 QStringLiteral("ПС"), QStringLiteral("--db"), dbArgument()});
+    EXPECT_EQ(run.exitCode, 66);
+    EXPECT_TRUE(run.err.contains("damaged.qv: damaged: "))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("good.qv: kept in ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(": 2 new of 2 events, 0 days\n")) << run.err.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("reads")), 1);
+    EXPECT_EQ(rows(QStringLiteral("events")), 2);
+}
+
+TEST_P(HistoryTool, AFailedReadKeepsNothing) {
+    sim::Options options;
+    options.fault = sim::Fault::Silent;
+    sim::Device device(options);
+    std::string error;
+    ASSERT_TRUE(device.start(error)) << error;
+    const ToolRun run =
+        runTool({QStringLiteral("read"), QStringLiteral("--port"),
+                 QString::fromStdString(device.slavePath()), QStringLiteral("--wait-ms"),
+                 QStringLiteral("100"), QStringLiteral("--device"), QStringLiteral("ПС"),
+                 QStringLiteral("--db"), dbArgument()});
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    // Not even the tables: nothing was opened.
+    EXPECT_EQ(rows(QStringLiteral("devices")), -1);
+}
+
+TEST_P(HistoryTool, AWholeReadIsKeptWithItsSettings) {
+    sim::Options options;
+    options.address = 5;
+    sim::Device device(options);
+    std::string error;
+    ASSERT_TRUE(device.start(error)) << error;
+    const ToolRun run =
+        runTool({QStringLiteral("read"), QStringLiteral("--port"),
+                 QString::fromStdString(device.slavePath()), QStringLiteral("--address=5"),
+                 QStringLiteral("--wait-ms=100"), QStringLiteral("--device"), QStringLiteral("ПС"),
+                 QStringLiteral("--db"), dbArgument()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("kept in")) << run.err.toStdString();
+    const ToolRun devices = runTool({QStringLiteral("history"), QStringLiteral("--devices"),
+                                     QStringLiteral("--db"), dbArgument()});
+    ASSERT_EQ(devices.exitCode, 0) << devices.err.toStdString();
+    const QList<QByteArray> lines = devices.out.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[2].startsWith("ПС\t5\t1\t")) << devices.out.toStdString();
+    history::HistoryDatabase database;
+    open(database, history::HistoryDatabase::Mode::Read);
+    QSqlQuery query(database.connection());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT settings_read, coefficient_1, zero_level_1, "
+                                          "source FROM reads")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
+    const sim::Settings expected = sim::scenarioData(sim::Scenario::Demo).settings;
+    EXPECT_EQ(static_cast<float>(query.value(1).toDouble()), expected.coefficient[0]);
+    EXPECT_EQ(query.value(2).toInt(), expected.zeroLevel[0]);
+    EXPECT_EQ(query.value(3).toString().toStdString(), device.slavePath());
+}
+
+TEST_P(HistoryTool, AReadOfOneArchiveIsKeptWithoutItsDefaultSettings) {
+    sim::Device device(sim::Options{});
+    std::string error;
+    ASSERT_TRUE(device.start(error)) << error;
+    const ToolRun run =
+        runTool({QStringLiteral("read"), QStringLiteral("--port"),
+                 QString::fromStdString(device.slavePath()), QStringLiteral("--kind=dips"),
+                 QStringLiteral("--wait-ms=100"), QStringLiteral("--device"), QStringLiteral("ПС"),
+                 QStringLiteral("--db=") + dbArgument()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    history::HistoryDatabase database;
+    open(database, history::HistoryDatabase::Mode::Read);
+    QSqlQuery query(database.connection());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT settings_read FROM reads")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
+}
+
+TEST_P(HistoryTool, TheQueryPrintsTheGridTextsWithRealYears) {
+    TArchive archive;
+    archive.Events[4] = {{at("2000-12-31T23:59:59"), 3, 2000},
+                         {at("2000-01-01T00:00:00"), 5, 7},
+                         {at("2000-01-02T08:00:01"), 12, 15}};
+    archive.Daily[0] = {{at("2025-12-30T00:00:00"), 0.25, 1000, 0.5, 1200}};
+    TSettingsBlock settings;
+    settings.Coefficient[0] = 1.1f;
+    writeArchive(file(QStringLiteral("read.qv")), archive, settings);
+    ASSERT_EQ(
+        runTool({QStringLiteral("import"), file(QStringLiteral("read.qv")),
+                 QStringLiteral("--device"), QStringLiteral("ПС"), QStringLiteral("--db"),
+                 dbArgument(), QStringLiteral("--read-at"), QStringLiteral("2026-01-02T08:00:00")})
+            .exitCode,
+        0);
+    const ToolRun events = runTool({QStringLiteral("history"), QStringLiteral("--device"),
+                                    QStringLiteral("ПС"), QStringLiteral("--list"),
+                                    QStringLiteral("4"), QStringLiteral("--db"), dbArgument()},
+                                   QStringLiteral("ru_RU.UTF-8"));
+    ASSERT_EQ(events.exitCode, 0) << events.err.toStdString();
+    EXPECT_EQ(events.out.toStdString(), "Выходы за допуск / Канал 1 - ~220 В\n"
+                                        "Дата и время\tТип события\tНапряжение\n"
+                                        "01.01.2026\tВключение питания\tВключение питания\n"
+                                        "31.12.2025 23:59:59\tВыход за допуск\t2\u00a0200,0\n"
+                                        "02.01.2025 08:00:01\tВход в допуск\t16,5\n");
+    const ToolRun daily = runTool(
+        {QStringLiteral("history"), QStringLiteral("--device"), QStringLiteral("ПС"),
+         QStringLiteral("--list"), QStringLiteral("12"), QStringLiteral("--from"),
+         QStringLiteral("2025-12-30"), QStringLiteral("--to"), QStringLiteral("2025-12-30"),
+         QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--db"), dbArgument()},
+        QStringLiteral("ru_RU.UTF-8"));
+    ASSERT_EQ(daily.exitCode, 0) << daily.err.toStdString();
+    EXPECT_EQ(daily.out.toStdString(),
+              "\xEF\xBB\xBF"
+              "Дата;Время минимума;Минимум;Время максимума;Максимум\r\n"
+              "30.12.2025;06:00:00;1\u00a0100,0;12:00:00;1\u00a0320,0\r\n");
+}
+
+TEST_P(HistoryTool, ANewerSchemaIsRefusedWithItsReason) {
+    TArchive archive;
+    archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
+    writeArchive(file(QStringLiteral("read.qv")), archive);
+    const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
+                             QStringLiteral("--device"), QStringLiteral("ПС"),
+                             QStringLiteral("--db"),     dbArgument()};
+    ASSERT_EQ(runTool(import).exitCode, 0);
+    {
+        history::HistoryDatabase database;
+        open(database);
+        QSqlQuery query(database.connection());
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE schema_version SET version = 2")));
+    }
+    const ToolRun again = runTool(import);
+    EXPECT_EQ(again.exitCode, 74);
+    EXPECT_TRUE(again.err.contains("newer")) << again.err.toStdString();
+    history::HistoryDatabase database;
+    ASSERT_EQ(database.open(Where, history::HistoryDatabase::Mode::Read).code,
+              history::Status::NewerSchema);
+    const ToolRun query = runTool({QStringLiteral("history"), QStringLiteral("--devices"),
+                                   QStringLiteral("--db"), dbArgument()});
+    EXPECT_EQ(query.exitCode, 74);
+    EXPECT_TRUE(query.err.contains("schema version 2")) << query.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HistoryTool, testing::Values(Engine::Sqlite, Engine::Postgres),
+                         testhistory::engineName);
+
+TEST(HistoryToolUsage, AUrlWithAPasswordIsRefused) {
+    const ToolRun run =
+        runTool({QStringLiteral("history"), QStringLiteral("--devices"), QStringLiteral("--db"),
+                 QStringLiteral("postgresql://zidave:secret@localhost/history")});
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_TRUE(run.err.contains("PGPASSWORD")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("secret")) << "a password is never repeated";
+}
+
+TEST(HistoryToolUsage, DbAloneBeforeAnotherOptionIsTheDefaultHistory) {
+    QTemporaryDir dir;
+    QProcessEnvironment environment = toolEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    ChildProcess child(
+        QStringLiteral(ZIDAVE_CLI_PATH),
+        {QStringLiteral("history"), QStringLiteral("--db"), QStringLiteral("--devices")},
+        environment);
+    EXPECT_EQ(child.wait(60000), 74);
+    EXPECT_TRUE(child.errorOutput().contains(
+        (dir.path() + QStringLiteral("/ro-zidave/history.sqlite: no history here yet")).toUtf8()))
+        << child.errorOutput().toStdString();
+}
+
+TEST(HistoryToolUsage, ANameIsNeededToKeepARead) {
+    const ToolRun run = runTool({QStringLiteral("read"), QStringLiteral("--port"),
+                                 QStringLiteral("/dev/null"), QStringLiteral("--db")});
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_TRUE(run.err.contains("--db needs --device NAME")) << run.err.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The window's history commands: "Сохранить в историю" and "Открыть из истории…".
+#include "app/MainForm.h"
+#include "data/DateTime.h"
+#include "history/HistoryDatabase.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TDateTime at(const char* text) {
+    return toTDateTime(QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate));
+}
+
+class WindowHistory : public testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        form = std::make_unique<TMainForm>(dir.filePath(QStringLiteral("Config.ini")));
+        form->Locale = QLocale(QLocale::Russian, QLocale::Russia);
+        form->Clock = [] { return QDateTime(QDate(2026, 1, 2), QTime(9, 0)); };
+        form->HistoryLocationText = historyFile();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    QString historyFile() const { return dir.filePath(QStringLiteral("history.sqlite")); }
+    // A message line without the time stamp that the window's clock puts in front.
+    std::string message(int fromNewest = 0) const {
+        const QString stamp = QStringLiteral("02.01.2026 09:00:00 ");
+        const QString line = form->ForMessage->itemText(form->ForMessage->count() - 1 - fromNewest);
+        return (line.startsWith(stamp) ? line.mid(stamp.size()) : line).toStdString();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(WindowHistory, SavedReadsComeBackWithRealYearsInTheGridsAndSettings) {
+    form->Store->Archive.Events[4] = {{at("2000-12-31T23:59:59"), 3, 2000}};
+    form->Store->Archive.Daily[0] = {{at("2025-12-30T00:00:00"), 0.25, 1000, 0.5, 1200}};
+    form->Store->Settings.Coefficient[0] = 1.1f;
+    form->NoteReadSource(QStringLiteral("/dev/ttyUSB0"), at("2026-01-02T08:00:00"));
+    std::vector<QStringList> offered;
+    form->ChooseHistoryDevice = [&](const QStringList& known, const QString& proposed) {
+        offered.push_back(known + QStringList{proposed});
+        return QStringLiteral("ПС 7");
+    };
+    form->N15->trigger();
+    EXPECT_EQ(message(1), "История: " + historyFile().toStdString());
+    EXPECT_EQ(message(), "Сохранено в историю: ПС 7, новых событий 1.");
+    const int lines = form->ForMessage->count();
+    form->N15->trigger();
+    EXPECT_EQ(form->ForMessage->count(), lines + 1) << "the history is named once";
+    EXPECT_EQ(message(), "Сохранено в историю: ПС 7, новых событий 0.");
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], QStringList{QString()});
+    EXPECT_EQ(offered[1], (QStringList{QStringLiteral("ПС 7"), QStringLiteral("ПС 7")}));
+
+    form->ToolButton1Click(form->ToolButton1);
+    form->ChooseHistoryRange = [](std::vector<history::DeviceSummary> devices) {
+        EXPECT_EQ(devices.size(), 1u);
+        return std::optional<HistoryChoice>(
+            {QStringLiteral("ПС 7"), QDate(2025, 1, 1), QDate(2026, 1, 2)});
+    };
+    form->N16->trigger();
+    EXPECT_EQ(message(), "Загружено из истории: ПС 7, 01.01.2025 - 02.01.2026.");
+    form->glPageControl1->setCurrentIndex(1);
+    form->Pages[1]->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(form->StringGrid5->RowCount(), 2);
+    EXPECT_EQ(form->StringGrid5->Cells(0, 1).toStdString(), "31.12.2025 23:59:59");
+    EXPECT_EQ(form->StringGrid5->Cells(2, 1).toStdString(), "2\u00a0200,0");
+    form->glPageControl1->setCurrentIndex(3);
+    form->Pages[3]->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(form->StringGrid13->Cells(0, 1).toStdString(), "30.12.2025");
+    form->glPageControl1->setCurrentIndex(4);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Label12->text().toStdString(), "1,10");
+}
+
+TEST_F(WindowHistory, AHistoryThatCannotBeOpenedIsAnErrorLine) {
+    form->HistoryLocationText = QStringLiteral("/dev/null/history.sqlite");
+    bool asked = false;
+    form->ChooseHistoryDevice = [&](const QStringList&, const QString&) {
+        asked = true;
+        return QStringLiteral("ПС");
+    };
+    form->N15->trigger();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(message().rfind("Не могу открыть историю: ", 0), 0u) << message();
+    form->N16->trigger();
+    EXPECT_EQ(message().rfind("Не могу открыть историю: ", 0), 0u) << message();
+}
+
+TEST_F(WindowHistory, TheMenuOffersBothCommandsAndTheToolbarStaysAsItWas) {
+    QStringList items;
+    for (QAction* action : form->N1->actions())
+        items << action->text();
+    EXPECT_EQ(
+        items,
+        (QStringList{QStringLiteral("Новый"), QStringLiteral("Открыть"),
+                     QStringLiteral("Сохранить"), QStringLiteral("Сохранить в историю"),
+                     QStringLiteral("Открыть из истории…"), QString(), QStringLiteral("Выход")}));
+    for (QAction* action : form->ToolBar1->actions())
+        EXPECT_FALSE(action->text().contains(QStringLiteral("истори")));
+}
+
+TEST_F(WindowHistory, TheNameDialogOffersTheKnownDevicesAndWantsAName) {
+    TSaveToHistoryDialog dialog({QStringLiteral("ПС 1"), QStringLiteral("ПС 2")},
+                                QStringLiteral("ПС 2"), form.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.DeviceBox->count(), 2);
+    EXPECT_EQ(dialog.DeviceName(), QStringLiteral("ПС 2"));
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_TRUE(ok->isEnabled());
+    dialog.DeviceBox->setEditText(QStringLiteral("  "));
+    EXPECT_FALSE(ok->isEnabled());
+    // Every caption fits: nothing is cut at the dialog's size.
+    EXPECT_GE(dialog.width(), dialog.sizeHint().width());
+}
+
+TEST_F(WindowHistory, TheOpenDialogSpansTheDevicesKeptDays) {
+    history::DeviceSummary device;
+    device.name = QStringLiteral("ПС 1");
+    device.firstRead = at("2026-03-01T09:00:00");
+    device.lastRead = at("2026-06-01T09:00:00");
+    device.firstEvent = at("2025-11-15T10:00:00");
+    TOpenFromHistoryDialog dialog({device}, form.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const HistoryChoice choice = dialog.Choice();
+    EXPECT_EQ(choice.device, QStringLiteral("ПС 1"));
+    EXPECT_EQ(choice.from, QDate(2025, 11, 15));
+    EXPECT_EQ(choice.to, QDate(2026, 6, 1));
+}
+
+} // namespace
