@@ -1,6 +1,7 @@
 // zidave-cli export: the lists of an archive file as tsv, csv or json.
 #include "ArchiveInput.h"
 #include "ArchiveJson.h"
+#include "ArchiveOperand.h"
 #include "ArchiveTables.h"
 #include "Arguments.h"
 #include "ChunkedOutput.h"
@@ -11,6 +12,7 @@
 #include "Numbers.h"
 #include "Output.h"
 #include "OutputName.h"
+#include "TableFormat.h"
 #include "TextTable.h"
 
 #include "files/FileTarget.h"
@@ -25,7 +27,7 @@ namespace {
 
 const QString command = QStringLiteral("export");
 
-enum class Format { Tsv, Csv, Json };
+using Format = TableFormat;
 
 struct ExportOptions {
     QString archive;
@@ -37,13 +39,10 @@ struct ExportOptions {
 
 std::optional<ExportOptions> parseExportOptions(const ParsedArguments& arguments, QString& error) {
     ExportOptions options;
-    if (arguments.operands.size() != 1) {
-        error = arguments.operands.isEmpty()
-                    ? QStringLiteral("name the archive file FILE.qv")
-                    : QStringLiteral("unexpected argument %1").arg(arguments.operands[1]);
+    const auto archive = archiveOperand(arguments, error);
+    if (!archive)
         return std::nullopt;
-    }
-    options.archive = arguments.operands.first();
+    options.archive = *archive;
     const QString list = arguments.value(QStringLiteral("--list")).value_or(QStringLiteral("all"));
     if (list == u"all") {
         options.lists.resize(ListCount);
@@ -54,32 +53,14 @@ std::optional<ExportOptions> parseExportOptions(const ParsedArguments& arguments
         error = QStringLiteral("--list %1: expected all or 0..15").arg(list);
         return std::nullopt;
     }
-    const QString format =
-        arguments.value(QStringLiteral("--format")).value_or(QStringLiteral("tsv"));
-    if (format == u"tsv") {
-        options.format = Format::Tsv;
-    } else if (format == u"csv") {
-        options.format = Format::Csv;
-    } else if (format == u"json") {
-        options.format = Format::Json;
-    } else {
-        error = QStringLiteral("--format %1: expected tsv, csv or json").arg(format);
+    const auto format = parseTableFormat(arguments, error);
+    if (!format)
         return std::nullopt;
-    }
-    if (const auto separator = arguments.value(QStringLiteral("--sep"))) {
-        if (options.format != Format::Csv) {
-            error = QStringLiteral("--sep is for --format csv");
-            return std::nullopt;
-        }
-        if (separator->size() != 1 || *separator == u"\"" || *separator == u"\r" ||
-            *separator == u"\n") {
-            error = QStringLiteral("--sep %1: expected one character other than a double quote "
-                                   "or a line end")
-                        .arg(*separator);
-            return std::nullopt;
-        }
-        options.separator = separator->front();
-    }
+    options.format = *format;
+    const auto separator = parseCsvSeparator(arguments, options.format, error);
+    if (!separator)
+        return std::nullopt;
+    options.separator = *separator;
     options.out = arguments.value(QStringLiteral("--out"));
     if (options.format == Format::Csv && options.lists.size() > 1 && options.out == u"-") {
         error = QStringLiteral("csv of all lists is a file per list; give --list N to write one "

@@ -9,6 +9,7 @@
 #include "Numbers.h"
 #include "Output.h"
 #include "PlainTable.h"
+#include "TableFormat.h"
 #include "TextTable.h"
 
 #include "data/CellText.h"
@@ -26,7 +27,7 @@ namespace {
 
 const QString command = QStringLiteral("history");
 
-enum class Format { Tsv, Csv, Json };
+using Format = TableFormat;
 
 // Index = request kind.
 constexpr std::array<const char16_t*, 4> kindNames{u"dips", u"excursions", u"excursion-values",
@@ -111,18 +112,10 @@ std::optional<HistoryOptions> parseHistoryOptions(const ParsedArguments& argumen
     }
     if (!parseLists(arguments, options.range, error))
         return std::nullopt;
-    const QString format =
-        arguments.value(QStringLiteral("--format")).value_or(QStringLiteral("tsv"));
-    if (format == u"tsv") {
-        options.format = Format::Tsv;
-    } else if (format == u"csv") {
-        options.format = Format::Csv;
-    } else if (format == u"json") {
-        options.format = Format::Json;
-    } else {
-        error = QStringLiteral("--format %1: expected tsv, csv or json").arg(format);
+    const auto format = parseTableFormat(arguments, error);
+    if (!format)
         return std::nullopt;
-    }
+    options.format = *format;
     if (options.format == Format::Csv && !options.devices &&
         options.range.firstList != options.range.lastList) {
         error = QStringLiteral("csv is one table: give --list N");

@@ -1,5 +1,6 @@
 // zidave-cli settings: the settings block of an archive file.
 #include "ArchiveInput.h"
+#include "ArchiveOperand.h"
 #include "Arguments.h"
 #include "CommandOptions.h"
 #include "Commands.h"
@@ -8,19 +9,6 @@
 #include "SettingsText.h"
 
 namespace cli {
-namespace {
-
-// The one operand: the archive file.
-std::optional<QString> archiveOperand(const ParsedArguments& arguments, QString& error) {
-    if (arguments.operands.size() == 1)
-        return arguments.operands.first();
-    error = arguments.operands.isEmpty()
-                ? QStringLiteral("name the archive file FILE.qv")
-                : QStringLiteral("unexpected argument %1").arg(arguments.operands[1]);
-    return std::nullopt;
-}
-
-} // namespace
 
 int settingsCommand(const QStringList& arguments) {
     const QString command = QStringLiteral("settings");

@@ -7,6 +7,7 @@
 #include "Output.h"
 #include "PlainTable.h"
 #include "SummaryJson.h"
+#include "TableFormat.h"
 
 #include "data/SummaryText.h"
 
@@ -14,7 +15,7 @@ namespace cli {
 
 namespace {
 
-enum class Format { Tsv, Csv, Json };
+using Format = TableFormat;
 
 struct SummaryOptions {
     QString archive;
@@ -30,32 +31,14 @@ std::optional<SummaryOptions> parseSummaryOptions(const ParsedArguments& argumen
     if (!archive)
         return std::nullopt;
     options.archive = *archive;
-    const QString format =
-        arguments.value(QStringLiteral("--format")).value_or(QStringLiteral("tsv"));
-    if (format == u"tsv")
-        options.format = Format::Tsv;
-    else if (format == u"csv")
-        options.format = Format::Csv;
-    else if (format == u"json")
-        options.format = Format::Json;
-    else {
-        error = QStringLiteral("--format %1: expected tsv, csv or json").arg(format);
+    const auto format = parseTableFormat(arguments, error);
+    if (!format)
         return std::nullopt;
-    }
-    if (const auto separator = arguments.value(QStringLiteral("--sep"))) {
-        if (options.format != Format::Csv) {
-            error = QStringLiteral("--sep is for --format csv");
-            return std::nullopt;
-        }
-        if (separator->size() != 1 || *separator == u"\"" || *separator == u"\r" ||
-            *separator == u"\n") {
-            error = QStringLiteral("--sep %1: expected one character other than a double quote "
-                                   "or a line end")
-                        .arg(*separator);
-            return std::nullopt;
-        }
-        options.separator = separator->front();
-    }
+    options.format = *format;
+    const auto separator = parseCsvSeparator(arguments, options.format, error);
+    if (!separator)
+        return std::nullopt;
+    options.separator = *separator;
     options.out = arguments.value(QStringLiteral("--out")).value_or(QStringLiteral("-"));
     return options;
 }
