@@ -2,11 +2,10 @@
 // the input is a plan of chunks (literal bytes, or runs of one byte up to 64 KiB), with stale
 // bytes waiting before the request. Checked against the rules of a reply, on the bytes that
 // the driver took from the line (a loaded machine may end a reply early at a gap):
-// - the result is 0 or 2, Received at most 32770;
-// - exactly 32768 bytes are a reply; so are 32770 that start with the request's echo;
-// - a count since the last restart (the count starts again past 32770) other than 32768 or
-//   32770 is never a reply;
-// - a reply is the last 32768 bytes that came.
+// - the result is 0 or 2, Received at most 32771;
+// - the result is 0 exactly when 32768 bytes came, or 32770 that start with the request's echo;
+// - a reply is the last 32768 bytes that came;
+// - past 32770 bytes the driver stops at once, with Received 32771.
 #include "serial/ComDriver.h"
 #include "tests/serial/FakeSerialLine.h"
 
@@ -78,15 +77,6 @@ Plan planOf(const uint8_t* data, std::size_t size) {
     return plan;
 }
 
-// The bytes handed out, in the pieces of at most ReadSize in which the fake line gives a chunk.
-std::vector<std::size_t> piecesOf(const Plan& plan) {
-    std::vector<std::size_t> pieces;
-    for (const auto& chunk : plan.chunks)
-        for (std::size_t at = 0; at < chunk.size(); at += ReadSize)
-            pieces.push_back(std::min<std::size_t>(ReadSize, chunk.size() - at));
-    return pieces;
-}
-
 struct Harness {
     Harness()
         : script(std::make_shared<FakeLineScript>()),
@@ -134,33 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         stream.insert(stream.end(), chunk.begin(), chunk.end());
     check(taken <= stream.size());
 
-    // The count since the last restart, over the pieces the driver took.
-    std::size_t count = 0;
-    std::size_t segmentStart = 0;
-    std::size_t at = 0;
-    for (const std::size_t piece : piecesOf(plan)) {
-        if (at + piece > taken)
-            break;
-        at += piece;
-        count += piece;
-        if (count > EchoedSize) {
-            count = 0;
-            segmentStart = at;
-        }
-    }
-    check(at == taken); // the fake line hands out whole pieces
-
     const uint8_t result = driver.Result;
     check(result == TComDriver::ResultOk || result == TComDriver::ResultWrongData);
-    check(driver.Received <= EchoedSize);
+    check(driver.Received <= EchoedSize + 1);
     const bool echoed = taken == EchoedSize && stream[0] == Address && stream[1] == Command;
-    if (taken == ReplySize || echoed)
-        check(result == TComDriver::ResultOk);
-    if (count != ReplySize && count != EchoedSize)
-        check(result == TComDriver::ResultWrongData);
-    if (result == TComDriver::ResultOk) {
-        check(segmentStart + count == taken);
+    check((result == TComDriver::ResultOk) == (taken == ReplySize || echoed));
+    if (result == TComDriver::ResultOk)
         check(std::memcmp(driver.Buffer.get(), stream.data() + taken - ReplySize, ReplySize) == 0);
-    }
+    if (taken > EchoedSize)
+        check(driver.Received == EchoedSize + 1);
     return 0;
 }
