@@ -14,18 +14,18 @@ namespace {
 constexpr qint64 maxArchiveSize = qint64(archivefile::MaxFileSize);
 
 QString shortfallText(const archivefile::Shortfall& shortfall) {
-    using Part = archivefile::Shortfall::Part;
-    switch (shortfall.part) {
-    case Part::Settings:
+    using Piece = archivefile::Shortfall::Piece;
+    switch (shortfall.piece) {
+    case Piece::Settings:
         return QStringLiteral(
                    "damaged: the settings block takes %1 bytes, the file ends at byte %2")
             .arg(archivefile::SettingsSize)
             .arg(shortfall.fileSize);
-    case Part::Count:
+    case Piece::Count:
         return QStringLiteral("damaged: the count of list %1 is missing, the file ends at byte %2")
             .arg(shortfall.list)
             .arg(shortfall.fileSize);
-    case Part::Records:
+    case Piece::Records:
         break;
     }
     return QStringLiteral("damaged: list %1 promises %2 records, the file ends at byte %3")

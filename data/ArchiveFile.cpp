@@ -132,15 +132,15 @@ std::optional<std::vector<uint8_t>> image(const TArchive& archive, const TSettin
 
 std::optional<Shortfall> findShortfall(std::span<const uint8_t> bytes) {
     if (bytes.size() < SettingsSize)
-        return Shortfall{Shortfall::Part::Settings, 0, 0, bytes.size()};
+        return Shortfall{Shortfall::Piece::Settings, 0, 0, bytes.size()};
     std::size_t offset = SettingsSize;
     for (int i = 0; i < ListCount; ++i) {
         if (bytes.size() < offset + CountSize)
-            return Shortfall{Shortfall::Part::Count, i, 0, bytes.size()};
+            return Shortfall{Shortfall::Piece::Count, i, 0, bytes.size()};
         const std::size_t count = byteorder::littleU16(bytes.data() + offset);
         offset += CountSize + count * imageSize(i);
         if (bytes.size() < offset)
-            return Shortfall{Shortfall::Part::Records, i, count, bytes.size()};
+            return Shortfall{Shortfall::Piece::Records, i, count, bytes.size()};
     }
     return std::nullopt;
 }

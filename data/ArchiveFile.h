@@ -28,7 +28,7 @@ struct Content {
 
 // Where bytes that do not hold a whole file end too soon.
 struct Shortfall {
-    enum class Part { Settings, Count, Records } part;
+    enum class Piece { Settings, Count, Records } piece;
     int list = 0;             // Count, Records: the list index
     std::size_t promised = 0; // Records: the count that the list's section gives
     std::size_t fileSize = 0;

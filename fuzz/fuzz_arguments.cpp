@@ -27,8 +27,8 @@ std::vector<cli::OptionSpec> specs() {
 }
 
 bool known(const std::vector<cli::OptionSpec>& all, const QString& name, bool takesValue) {
-    for (const cli::OptionSpec& spec : all)
-        if (spec.name == name && spec.takesValue == takesValue)
+    for (const cli::OptionSpec& option : all)
+        if (option.name == name && option.takesValue == takesValue)
             return true;
     return false;
 }

@@ -3,8 +3,8 @@
 // status, time and peak memory as a "[ measure ]" line.
 #include "ToolProcess.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileNodes.h"
 #include "tests/support/NamedCases.h"
-#include "tests/support/SpecialFiles.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include "data/ArchiveFile.h"

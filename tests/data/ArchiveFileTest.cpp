@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
+#include "tests/support/FileNodes.h"
 #include "tests/support/NamedCases.h"
-#include "tests/support/SpecialFiles.h"
 
 #include "data/ArchiveFile.h"
 #include "data/QV.h"
@@ -222,10 +222,12 @@ TEST_F(ArchiveFile, ListTooLongForItsCountWritesNothing) {
 
 TEST_F(ArchiveFile, FullDiskFailsAndKeepsTheDevice) {
     fillStore();
-    EXPECT_FALSE(store.SaveToFile(QStringLiteral("/dev/full")));
-    struct stat info {};
-    ASSERT_EQ(stat("/dev/full", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode)) << "/dev/full was replaced by a plain file";
+    std::string why;
+    const QString full = testsupport::makeCharacterNode(path("full"), 7, why);
+    if (full.isEmpty())
+        GTEST_SKIP() << why;
+    EXPECT_FALSE(store.SaveToFile(full));
+    EXPECT_EQ(testsupport::fileType(full), mode_t(S_IFCHR)) << "the node was replaced by a file";
 }
 
 TEST_F(ArchiveFile, UncreatableFileFails) {

@@ -1,8 +1,8 @@
 // The one writer: what each kind of target becomes, and why a write fails.
 #include "files/FileOutput.h"
 #include "files/FileTarget.h"
+#include "tests/support/FileNodes.h"
 #include "tests/support/NamedCases.h"
-#include "tests/support/SpecialFiles.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
