@@ -5,7 +5,6 @@
 #include "data/ChannelSummary.h"
 #include "data/QV.h"
 
-#include <QApplication>
 #include <QChartView>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -72,11 +71,3 @@ void ReportOfAFullRead(benchmark::State& state) {
 BENCHMARK(ReportOfAFullRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
