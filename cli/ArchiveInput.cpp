@@ -2,16 +2,13 @@
 
 #include "Output.h"
 
-#include "data/ArchiveFile.h"
-#include "files/FileInput.h"
+#include "data/ArchiveFileRead.h"
 
 #include <unistd.h>
 
 namespace cli {
 
 namespace {
-
-constexpr qint64 maxArchiveSize = qint64(archivefile::MaxFileSize);
 
 QString shortfallText(const archivefile::Shortfall& shortfall) {
     using Piece = archivefile::Shortfall::Piece;
@@ -34,7 +31,7 @@ QString shortfallText(const archivefile::Shortfall& shortfall) {
         .arg(shortfall.fileSize);
 }
 
-QString readFailureText(const files::ReadResult& file) {
+QString readFailureText(const archivefile::FileRead& file) {
     switch (file.status) {
     case files::ReadStatus::Missing:
         return QStringLiteral("missing (%1)").arg(file.reason);
@@ -53,22 +50,16 @@ QString readFailureText(const files::ReadResult& file) {
 
 std::optional<archivefile::Content> loadArchive(const QString& fileName) {
     const bool standardInput = fileName == u"-";
-    const files::ReadResult file = standardInput
-                                       ? files::readDescriptor(STDIN_FILENO, maxArchiveSize)
-                                       : files::readFile(fileName, maxArchiveSize);
+    archivefile::FileRead read =
+        standardInput ? archivefile::readDescriptor(STDIN_FILENO) : archivefile::readFile(fileName);
     const QString name = standardInput ? QStringLiteral("from standard input") : fileName;
-    if (file.status != files::ReadStatus::Read) {
+    if (read.status != files::ReadStatus::Read)
         printMessage(
-            QStringLiteral("cannot read the archive file %1: %2").arg(name, readFailureText(file)));
-        return std::nullopt;
-    }
-    const std::span bytes(reinterpret_cast<const uint8_t*>(file.bytes.constData()),
-                          std::size_t(file.bytes.size()));
-    auto content = archivefile::parse(bytes);
-    if (!content)
+            QStringLiteral("cannot read the archive file %1: %2").arg(name, readFailureText(read)));
+    else if (!read.content)
         printMessage(QStringLiteral("cannot read the archive file %1: %2")
-                         .arg(name, shortfallText(*archivefile::findShortfall(bytes))));
-    return content;
+                         .arg(name, shortfallText(*read.shortfall)));
+    return std::move(read.content);
 }
 
 } // namespace cli

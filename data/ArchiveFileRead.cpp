@@ -1,17 +1,28 @@
 #include "ArchiveFileRead.h"
 
-#include "files/FileInput.h"
-
 namespace archivefile {
+namespace {
 
-std::optional<Content> readFile(const QString& fileName) {
-    // Never waits on a FIFO, and a file larger than any archive is refused unread.
-    const files::ReadResult file = files::readFile(fileName, qint64(MaxFileSize));
+FileRead parsed(const files::ReadResult& file) {
+    FileRead read{file.status, file.reason, std::nullopt, std::nullopt};
     if (file.status != files::ReadStatus::Read)
-        return std::nullopt;
-    const QByteArray& bytes = file.bytes;
-    return parse(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+        return read;
+    const std::span bytes(reinterpret_cast<const uint8_t*>(file.bytes.constData()),
+                          std::size_t(file.bytes.size()));
+    read.content = parse(bytes);
+    if (!read.content)
+        read.shortfall = findShortfall(bytes);
+    return read;
+}
+
+} // namespace
+
+FileRead readFile(const QString& fileName) {
+    return parsed(files::readFile(fileName, qint64(MaxFileSize)));
+}
+
+FileRead readDescriptor(int fd) {
+    return parsed(files::readDescriptor(fd, qint64(MaxFileSize)));
 }
 
 } // namespace archivefile

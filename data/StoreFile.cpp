@@ -36,7 +36,7 @@ bool TQV::SaveToFile(const QString& fileName, QString& reason) const {
 bool TQV::LoadFromFile(const QString& fileName) {
     if (ReadRunning)
         return false;
-    auto content = archivefile::readFile(fileName);
+    auto content = archivefile::readFile(fileName).content;
     if (!content)
         return false;
     Settings = content->settings;
