@@ -189,6 +189,29 @@ TEST(ToolRead, AFileThatCannotBeWrittenExits73) {
     EXPECT_TRUE(device->requests().empty()) << "found out before the device was asked";
 }
 
+// The tool's environment for a run as another user from folder: the sanitizers' options name
+// suppression files in the checkout, which that user may not be able to read, so copies in
+// folder stand in for them.
+QProcessEnvironment environmentReachableFrom(const QString& folder) {
+    QProcessEnvironment environment = toolEnvironment();
+    const QString key = QStringLiteral("suppressions=");
+    for (const QString& name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"),
+                                QStringLiteral("TSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
+        QStringList options = environment.value(name).split(u':', Qt::SkipEmptyParts);
+        for (QString& option : options) {
+            if (!option.startsWith(key))
+                continue;
+            const QString copy = QDir(folder).filePath(name + QStringLiteral(".supp"));
+            if (QFile::copy(option.mid(key.size()), copy))
+                QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadOther);
+            option = key + copy;
+        }
+        if (!options.isEmpty())
+            environment.insert(name, options.join(u':'));
+    }
+    return environment;
+}
+
 TEST(ToolRead, APortThisUserMayNotOpenNamesItsGroupAndTheFix) {
     const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
     const group* dialout = ::getgrnam("dialout");
@@ -210,17 +233,18 @@ TEST(ToolRead, APortThisUserMayNotOpenNamesItsGroupAndTheFix) {
     ASSERT_TRUE(QFile::copy(toolPath(), tool));
     ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                 QFile::ReadOther | QFile::ExeOther));
+    const QProcessEnvironment environment = environmentReachableFrom(dir.path());
     const ToolRun reach =
         runTool({QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
                  QStringLiteral("test"), QStringLiteral("-x"), tool},
-                QString(), runuser);
+                environment, runuser);
     if (reach.exitCode != 0)
         GTEST_SKIP() << "nobody cannot reach the temporary folder " << dir.path().toStdString();
     const ToolRun run = runTool(
         {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), tool,
          QStringLiteral("read"), QStringLiteral("--config"), config, QStringLiteral("--port"),
          QString::fromUtf8(slave), QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))},
-        QString(), runuser);
+        environment, runuser);
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("cannot open the port " + slave)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("group \"dialout\"")) << run.err.toStdString();
