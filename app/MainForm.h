@@ -3,8 +3,8 @@
 // handlers know them; the handlers live in files by purpose (composition, message box,
 // commands, archive views, settings page).
 
-#include "PageControl.h"
 #include "HistoryDialogs.h"
+#include "PageControl.h"
 #include "ProgressBar.h"
 #include "StringGrid.h"
 #include "TabSheet.h"

@@ -20,8 +20,12 @@ constexpr int ListCount = 16;
 // Lists 0..11 hold events, 12..15 daily records; list index = kind * 4 + channel.
 constexpr int EventListCount = 12;
 constexpr int DailyListCount = 4;
-constexpr int ListIndex(int kind, int channel) { return kind * ChannelCount + channel; }
-constexpr bool IsDailyList(int index) { return index >= EventListCount; }
+constexpr int ListIndex(int kind, int channel) {
+    return kind * ChannelCount + channel;
+}
+constexpr bool IsDailyList(int index) {
+    return index >= EventListCount;
+}
 
 // One event of the dip and excursion archives.
 struct TIntArch {

@@ -1,5 +1,6 @@
 #pragma once
-// The device's reply blocks turned into records: pure functions over the bytes of one reply, one for each layout.
+// The device's reply blocks turned into records: pure functions over the bytes of one reply, one
+// for each layout.
 
 #include "Records.h"
 

@@ -1,7 +1,7 @@
 // zidave-cli summary, plot and report against the demo device's archive file, run as a script
 // runs them: without a display.
-#include "tests/support/ScenarioExpectation.h"
 #include "ToolProcess.h"
+#include "tests/support/ScenarioExpectation.h"
 
 #include "data/CellText.h"
 #include "data/QV.h"

@@ -138,8 +138,7 @@ TEST_P(HistoryTool, ADamagedFileAddsNothingAndTheOthersGoOn) {
                                  file(QStringLiteral("good.qv")), QStringLiteral("--device"),
                                  QStringLiteral("ПС"), QStringLiteral("--db"), dbArgument()});
     EXPECT_EQ(run.exitCode, 66);
-    EXPECT_TRUE(run.err.contains("damaged.qv: damaged: "))
-        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("damaged.qv: damaged: ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("good.qv: kept in ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(": 2 new of 2 events, 0 days\n")) << run.err.toStdString();
     EXPECT_EQ(rows(QStringLiteral("reads")), 1);
