@@ -82,10 +82,11 @@ void TChartWindow::Refresh() {
 
 void TChartWindow::rebuild() {
     const int channel = std::max(ChannelTabs->currentIndex(), 0);
-    View->SetChart(new ChannelChart(Store.Archive, Store.Settings, channel, Locale));
+    View->SetChart(new ChannelChart(Store.Archive, Store.Settings, channel, Locale, Store.ReadAt));
     const QStringList captions = summary::captions();
-    const QStringList values = summary::values(
-        summarizeChannel(Store.Archive, Store.Settings, channel), Store.Settings, Locale);
+    const QStringList values =
+        summary::values(summarizeChannel(Store.Archive, Store.Settings, channel, Store.ReadAt),
+                        Store.Settings, Locale);
     for (int line = 0; line < captions.size(); ++line) {
         SummaryTable->setItem(line, 0, new QTableWidgetItem(captions[line]));
         SummaryTable->setItem(line, 1, new QTableWidgetItem(values[line]));

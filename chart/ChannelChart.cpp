@@ -138,7 +138,7 @@ qint64 ChannelChart::AxisTime(TDateTime value) {
 }
 
 ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settings, int channel,
-                           const QLocale& locale)
+                           const QLocale& locale, std::optional<TDateTime> readAt)
     : ChannelIndex(channel & 3),
       Coefficient(settings.Coefficient[static_cast<std::size_t>(channel & 3)]), Locale(locale) {
     setLocale(locale);
@@ -173,7 +173,7 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
         PointSeries[static_cast<std::size_t>(i)] = series;
     }
     addDaily(archive);
-    addEvents(archive);
+    addEvents(archive, readAt);
     Empty = std::all_of(PointSeries.begin(), PointSeries.end(),
                         [](const QXYSeries* s) { return s->count() == 0; });
     addReferenceLines(settings);
@@ -219,8 +219,8 @@ void ChannelChart::addDaily(const TArchive& archive) {
     PointSeries[DailyMax]->replace(maximum);
 }
 
-void ChannelChart::addEvents(const TArchive& archive) {
-    const EventYear year = EventYear::of(archive);
+void ChannelChart::addEvents(const TArchive& archive, std::optional<TDateTime> readAt) {
+    const EventYear year = EventYear::of(archive, readAt);
     const double nominal = nominalVolts(ChannelIndex);
     std::array<QList<QPointF>, PointSeriesCount> points;
     std::set<TDateTime> powerOnMoments;

@@ -51,10 +51,10 @@ std::vector<ExcursionPeriod> pairExcursions(std::vector<PlacedEvent> events,
 } // namespace
 
 ChannelSummary summarizeChannel(const TArchive& archive, const TSettingsBlock& settings,
-                                int channel) {
+                                int channel, std::optional<TDateTime> readAt) {
     ChannelSummary summary;
     summary.channel = channel;
-    const EventYear year = EventYear::of(archive);
+    const EventYear year = EventYear::of(archive, readAt);
     const double coefficient =
         static_cast<double>(settings.Coefficient[static_cast<std::size_t>(channel)]);
     const double nominal = nominalVolts(channel);
