@@ -64,6 +64,15 @@ void holdClosedStandardStreams() {
     }
 }
 
+void keepQtWarningsOffStandardError() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        // Qt's warnings ("Unable to free statement", "database not open") tell the operator
+        // nothing to act on; the tool says what failed in its own words.
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            printMessage(QStringLiteral("internal error: ") + message);
+    });
+}
+
 void printMessage(const QString& message) {
     std::fprintf(stderr, "zidave-cli: %s\n", message.toUtf8().constData());
     std::fflush(stderr);

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     cli::holdClosedStandardStreams();
+    cli::keepQtWarningsOffStandardError();
     const auto app = cli::makeApplication(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
