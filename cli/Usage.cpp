@@ -1,6 +1,7 @@
 #include "Usage.h"
 
 #include "ExitCode.h"
+#include "Text.h"
 
 #include <cstdio>
 
@@ -267,9 +268,9 @@ std::optional<QString> commandHelp(const QString& command) {
 int usageError(const QString& command, const QString& message) {
     const QString name =
         command.isEmpty() ? QStringLiteral("zidave-cli") : QStringLiteral("zidave-cli ") + command;
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                 name.toUtf8().constData(), message.toUtf8().constData(),
-                 name.toUtf8().constData());
+    const QString hint = Text::tr("Try '%1 --help' for more information.").arg(name);
+    std::fprintf(stderr, "%s: %s\n%s\n", name.toUtf8().constData(), message.toUtf8().constData(),
+                 hint.toUtf8().constData());
     return ExitUsage;
 }
 

@@ -2,18 +2,21 @@
 #include "Commands.h"
 #include "DrawingApplication.h"
 #include "Output.h"
+#include "Text.h"
 #include "Usage.h"
+#include "translations/ProgramTranslations.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
     cli::holdClosedStandardStreams();
     const auto app = cli::makeApplication(argc, argv);
+    installProgramTranslations(*app, QStringLiteral("zidave-cli"));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())
-        return cli::usageError({}, QStringLiteral("name a command: read, export, settings, scan, "
-                                                  "summary, plot, report, import or history"));
+        return cli::usageError({}, cli::Text::tr("name a command: read, export, settings, scan, "
+                                                 "summary, plot, report, import or history"));
     const QString command = arguments.takeFirst();
     if (command == u"read")
         return cli::readCommand(arguments);
@@ -44,8 +47,8 @@ int main(int argc, char** argv) {
         const auto help = cli::commandHelp(topic);
         if (!help || arguments.size() > 1)
             return cli::usageError(QStringLiteral("help"),
-                                   QStringLiteral("no such command %1").arg(arguments.join(u' ')));
+                                   cli::Text::tr("no such command %1").arg(arguments.join(u' ')));
         return cli::printHelp(*help);
     }
-    return cli::usageError({}, QStringLiteral("unknown command %1").arg(command));
+    return cli::usageError({}, cli::Text::tr("unknown command %1").arg(command));
 }
