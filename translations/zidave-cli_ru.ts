@@ -8,16 +8,20 @@
         <translation>Подробнее: «%1 --help».</translation>
     </message>
     <message>
-        <source>name a command: read, export, settings, scan, summary, plot, report, import or history</source>
-        <translation>укажите команду: read, export, settings, scan, summary, plot, report, import или history</translation>
-    </message>
-    <message>
         <source>no such command %1</source>
         <translation>нет такой команды %1</translation>
     </message>
     <message>
         <source>unknown command %1</source>
         <translation>неизвестная команда %1</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 или %2</translation>
+    </message>
+    <message>
+        <source>name a command: %1</source>
+        <translation>укажите команду: %1</translation>
     </message>
 </context>
 </TS>
