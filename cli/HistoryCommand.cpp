@@ -11,6 +11,7 @@
 #include "Output.h"
 #include "PlainTable.h"
 #include "TableFormat.h"
+#include "Text.h"
 #include "TextTable.h"
 
 #include "data/CellText.h"
@@ -48,7 +49,7 @@ std::optional<QDate> dayOption(const ParsedArguments& arguments, const QString& 
         return std::nullopt;
     const auto day = parseDay(*text);
     if (!day)
-        error = QStringLiteral("%1 %2: expected a day YYYY-MM-DD").arg(name, *text);
+        error = Text::tr("%1 %2: expected a day YYYY-MM-DD").arg(name, *text);
     return day;
 }
 

@@ -6,6 +6,7 @@
 #include "HistoryOptions.h"
 #include "MomentText.h"
 #include "Output.h"
+#include "Text.h"
 
 #include "data/ArchiveFile.h"
 #include "data/DateTime.h"
@@ -44,7 +45,7 @@ std::optional<ImportOptions> parseImportOptions(const ParsedArguments& arguments
     if (const auto moment = arguments.value(QStringLiteral("--read-at"))) {
         options.readAt = parseMoment(*moment);
         if (!options.readAt) {
-            error = QStringLiteral("--read-at %1: expected %2").arg(*moment, momentForms());
+            error = Text::tr("--read-at %1: expected %2").arg(*moment, momentForms());
             return std::nullopt;
         }
         if (options.files.size() > 1) {

@@ -1,4 +1,5 @@
 #include "MomentText.h"
+#include "Text.h"
 
 #include <QRegularExpression>
 
@@ -52,8 +53,8 @@ std::optional<QDateTime> parseMoment(const QString& text) {
 }
 
 QString momentForms() {
-    return QStringLiteral("YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS in local time, "
-                          "or followed by Z or +HH:MM/-HH:MM");
+    return Text::tr("YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS in local time, or "
+                    "followed by Z or +HH:MM/-HH:MM");
 }
 
 std::optional<QDate> parseDay(const QString& text) {

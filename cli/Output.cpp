@@ -1,4 +1,5 @@
 #include "Output.h"
+#include "Text.h"
 
 #include "files/FileOutput.h"
 #include "files/FileTarget.h"
@@ -69,7 +70,7 @@ void keepQtWarningsOffStandardError() {
         // Qt's warnings ("Unable to free statement", "database not open") tell the operator
         // nothing to act on; the tool says what failed in its own words.
         if (type == QtCriticalMsg || type == QtFatalMsg)
-            printMessage(QStringLiteral("internal error: ") + message);
+            printMessage(Text::tr("internal error: %1").arg(message));
     });
 }
 
