@@ -6,6 +6,7 @@
 #include "ExitCode.h"
 #include "ExportDestination.h"
 #include "HistoryOptions.h"
+#include "MomentText.h"
 #include "Numbers.h"
 #include "Output.h"
 #include "PlainTable.h"
@@ -41,14 +42,14 @@ struct HistoryOptions {
     Format format = Format::Tsv;
 };
 
-std::optional<QDate> parseDay(const ParsedArguments& arguments, const QString& name,
-                              QString& error) {
+std::optional<QDate> dayOption(const ParsedArguments& arguments, const QString& name,
+                               QString& error) {
     const auto text = arguments.value(name);
     if (!text)
         return std::nullopt;
-    const QDate day = QDate::fromString(text->trimmed(), Qt::ISODate);
-    if (!day.isValid())
-        error = Text::tr("%1 %2: expected a date YYYY-MM-DD").arg(name, *text);
+    const auto day = parseDay(*text);
+    if (!day)
+        error = Text::tr("%1 %2: expected a day YYYY-MM-DD").arg(name, *text);
     return day;
 }
 
@@ -103,8 +104,9 @@ std::optional<HistoryOptions> parseHistoryOptions(const ParsedArguments& argumen
         error = Text::tr("--devices takes no --from, --to, --list or --kind");
         return std::nullopt;
     }
-    options.range.from = parseDay(arguments, QStringLiteral("--from"), error);
-    options.range.to = parseDay(arguments, QStringLiteral("--to"), error);
+    options.range.from = dayOption(arguments, QStringLiteral("--from"), error);
+    if (error.isEmpty())
+        options.range.to = dayOption(arguments, QStringLiteral("--to"), error);
     if (!error.isEmpty())
         return std::nullopt;
     if (options.range.from && options.range.to && *options.range.from > *options.range.to) {

@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "ExitCode.h"
 #include "HistoryOptions.h"
+#include "MomentText.h"
 #include "Output.h"
 #include "Text.h"
 
@@ -26,21 +27,6 @@ struct ImportOptions {
     std::optional<QDateTime> readAt;
 };
 
-// "2026-03-05T12:00:00", "2026-03-05 12:00" or "2026-03-05", local time.
-std::optional<QDateTime> parseMoment(const QString& text) {
-    const QString trimmed = text.trimmed();
-    for (const char* format :
-         {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-dd HH:mm"}) {
-        const QDateTime moment = QDateTime::fromString(trimmed, QString::fromLatin1(format));
-        if (moment.isValid())
-            return moment;
-    }
-    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
-    if (date.isValid())
-        return QDateTime(date, QTime(0, 0));
-    return std::nullopt;
-}
-
 std::optional<ImportOptions> parseImportOptions(const ParsedArguments& arguments, QString& error) {
     ImportOptions options;
     const auto target = parseHistoryTarget(arguments, error);
@@ -59,7 +45,7 @@ std::optional<ImportOptions> parseImportOptions(const ParsedArguments& arguments
     if (const auto moment = arguments.value(QStringLiteral("--read-at"))) {
         options.readAt = parseMoment(*moment);
         if (!options.readAt) {
-            error = Text::tr("--read-at %1: expected YYYY-MM-DD[THH:MM[:SS]]").arg(*moment);
+            error = Text::tr("--read-at %1: expected %2").arg(*moment, momentForms());
             return std::nullopt;
         }
         if (options.files.size() > 1) {

@@ -1,4 +1,5 @@
 #include "Output.h"
+#include "Text.h"
 
 #include "Text.h"
 
@@ -64,6 +65,15 @@ void holdClosedStandardStreams() {
             ::close(held);
         }
     }
+}
+
+void keepQtWarningsOffStandardError() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        // Qt's warnings ("Unable to free statement", "database not open") tell the operator
+        // nothing to act on; the tool says what failed in its own words.
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            printMessage(Text::tr("internal error: %1").arg(message));
+    });
 }
 
 void printMessage(const QString& message) {

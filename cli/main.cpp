@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     cli::holdClosedStandardStreams();
+    cli::keepQtWarningsOffStandardError();
     const auto app = cli::makeApplication(argc, argv);
     installProgramTranslations(*app, QStringLiteral("zidave-cli"));
     QStringList arguments = QCoreApplication::arguments();

@@ -108,10 +108,6 @@
         <translation>не могу записать %1: %2</translation>
     </message>
     <message>
-        <source>%1 %2: expected a date YYYY-MM-DD</source>
-        <translation>%1 %2: ожидается дата ГГГГ-ММ-ДД</translation>
-    </message>
-    <message>
         <source>give --list or --kind, not both</source>
         <translation>укажите --list или --kind, но не оба</translation>
     </message>
@@ -186,10 +182,6 @@
     <message>
         <source>name the archive files FILE.qv</source>
         <translation>укажите файлы архива ФАЙЛ.qv</translation>
-    </message>
-    <message>
-        <source>--read-at %1: expected YYYY-MM-DD[THH:MM[:SS]]</source>
-        <translation>--read-at %1: ожидается ГГГГ-ММ-ДД[TЧЧ:ММ[:СС]]</translation>
     </message>
     <message>
         <source>--read-at is the moment of one read: give one file</source>
@@ -394,6 +386,22 @@ The device belongs to the group &quot;%1&quot;. To use it, add yourself to that 
     <message>
         <source>aborted</source>
         <translation>прервано</translation>
+    </message>
+    <message>
+        <source>%1 %2: expected a day YYYY-MM-DD</source>
+        <translation>%1 %2: ожидается день ГГГГ-ММ-ДД</translation>
+    </message>
+    <message>
+        <source>--read-at %1: expected %2</source>
+        <translation>--read-at %1: ожидается %2</translation>
+    </message>
+    <message>
+        <source>YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS in local time, or followed by Z or +HH:MM/-HH:MM</source>
+        <translation>ГГГГ-ММ-ДД, ГГГГ-ММ-ДДTЧЧ:ММ или ГГГГ-ММ-ДДTЧЧ:ММ:СС по местному времени, либо с Z или +ЧЧ:ММ/-ЧЧ:ММ в конце</translation>
+    </message>
+    <message>
+        <source>internal error: %1</source>
+        <translation>внутренняя ошибка: %1</translation>
     </message>
 </context>
 </TS>
