@@ -17,6 +17,8 @@
 #include <vector>
 
 struct TArchive;
+struct ChannelRecords;
+class EventYear;
 
 class ChannelChart : public QChart {
 public:
@@ -71,8 +73,8 @@ private:
     QDateTimeAxis* XAxis;
     QValueAxis* YAxis;
 
-    void addDaily(const TArchive& archive);
-    void addEvents(const TArchive& archive, std::optional<TDateTime> readAt);
+    void addDaily(const ChannelRecords& records);
+    void addEvents(const ChannelRecords& records, const EventYear& year);
     void addReferenceLines(const TSettingsBlock& settings);
     void setRanges();
     int seriesIndex(const QXYSeries* series) const;

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "HelpTexts.h"
+#include "Text.h"
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ QString commandNameList() {
             names.append(QString::fromUtf8(row.name));
     }
     const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return Text::tr("%1 or %2").arg(names.join(QStringLiteral(", ")), last);
 }
 
 } // namespace cli

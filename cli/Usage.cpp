@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "ExitCode.h"
 #include "HelpTexts.h"
+#include "Text.h"
 
 #include <cstdio>
 
@@ -177,9 +178,10 @@ day once with the values of its latest read. Each file is one transaction: a dam
 adds nothing, and the other files go on.
 
   --device NAME      the name the monitor is kept under
-  --read-at TIME     when the file was read, YYYY-MM-DD[THH:MM[:SS]] local time (one file
-                     only); default: the file's modification time. The real years of the
-                     events depend on it
+  --read-at TIME     when the file was read (one file only): YYYY-MM-DD, YYYY-MM-DDTHH:MM
+                     or YYYY-MM-DDTHH:MM:SS in local time, or with Z or +HH:MM/-HH:MM after
+                     the time, converted to local time; default: the file's modification
+                     time. The real years of the events depend on it
 %1  --help             this text
 
 Exit status: 0 every file was kept; 64 bad usage; 66 a file cannot be read (missing,
@@ -208,7 +210,8 @@ and the span of their events.
 Values are scaled by the coefficients of the device's latest settings read up to --to.
 
 Exit status: 0 printed; 64 bad usage; 66 no such device; 74 the history cannot be opened or is
-of a newer version.
+of a newer version; 75 the history was locked by another program for too long (try again
+later).
 )";
 
 const char* const help = R"(Usage: zidave-cli help [COMMAND]
@@ -268,16 +271,16 @@ int helpCommand(const QStringList& arguments) {
     const auto help = commandHelp(topic);
     if (!help || arguments.size() > 1)
         return usageError(QStringLiteral("help"),
-                          QStringLiteral("no such command %1").arg(arguments.join(u' ')));
+                          Text::tr("no such command %1").arg(arguments.join(u' ')));
     return printHelp(*help);
 }
 
 int usageError(const QString& command, const QString& message) {
     const QString name =
         command.isEmpty() ? QStringLiteral("zidave-cli") : QStringLiteral("zidave-cli ") + command;
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                 name.toUtf8().constData(), message.toUtf8().constData(),
-                 name.toUtf8().constData());
+    const QString hint = Text::tr("Try '%1 --help' for more information.").arg(name);
+    std::fprintf(stderr, "%s: %s\n%s\n", name.toUtf8().constData(), message.toUtf8().constData(),
+                 hint.toUtf8().constData());
     return ExitUsage;
 }
 
