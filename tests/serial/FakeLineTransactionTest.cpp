@@ -228,15 +228,17 @@ TEST_F(FakeLineTransaction, ADrainThatNeverFallsQuietEndsWithinTwoSecondsAtAnyRa
     EXPECT_EQ(script->readsAfterWrite(), 0);
 }
 
-TEST_F(FakeLineTransaction, AReplyThatNeverEndsIsCutOffByTheTimeOfTheLongestAtTheRate) {
-    // At 256000 baud the longest reply takes 1.3 s; a byte every 2 ms never reaches it.
+TEST_F(FakeLineTransaction, AReplyThatNeverEndsIsCutOffAndTheLineDrainedWithinBounds) {
+    // At 256000 baud and WaitTime 5 ms a reply may last 2 x 1.28 s + 33 x 5 ms + 250 ms = 2.98 s
+    // after its first byte; the drain after it ends 1.5 s + 5 ms later at the most, since a byte
+    // every 2 ms never leaves the line quiet.
     script->input = FakeLineScript::Input::Trickle;
     driver.SetBaudIndex(14);
-    driver.WaitTime = 50;
+    driver.WaitTime = 5;
     const auto started = std::chrono::steady_clock::now();
     const Completion done = transact();
-    EXPECT_GT(done.at - started, 1200ms);
-    EXPECT_LT(done.at - started, 4000ms);
+    EXPECT_GT(done.at - started, 2975ms + 1500ms);
+    EXPECT_LT(done.at - started, 6000ms);
     EXPECT_EQ(done.result, TComDriver::ResultWrongData);
     EXPECT_EQ(driver.WrongDataCause, WrongData::EndlessReply);
     EXPECT_GT(done.received, 100);
