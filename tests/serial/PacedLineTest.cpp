@@ -111,10 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"At57600FirstByteAfter900ms", 57600, 1000, 900ms},
                       RuleCase{"At57600In1KiBPiecesWith30msPauses", 57600, 500, 0ms, 1024, 30ms},
                       // Near the edge of the guarantee: half the rate, the first byte late and a
-                      // pause after every KiB, each 25 ms below WaitTime (a busy machine delays
-                      // the bytes of a pseudo-terminal by 20 ms at times).
-                      RuleCase{"AtHalfTheRateWithPausesBelowWaitTime", 256000, 100, 75ms, 1024,
-                               75ms, 128000}),
+                      // pause after every KiB, each 40 ms below WaitTime (the line hands over
+                      // 10 ms of bytes at a time, and a busy machine delays them by 20 ms at
+                      // times).
+                      RuleCase{"AtHalfTheRateWithPausesBelowWaitTime", 256000, 100, 60ms, 1024,
+                               60ms, 128000}),
     named::CaseName{});
 
 class PacedTransaction : public PacedLine, public ::testing::Test {};
