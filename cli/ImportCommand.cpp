@@ -34,12 +34,12 @@ std::optional<ImportOptions> parseImportOptions(const ParsedArguments& arguments
         return std::nullopt;
     options.history = *target;
     if (options.history.device.isEmpty()) {
-        error = QStringLiteral("--device NAME is required: the name the monitor is kept under");
+        error = Text::tr("--device NAME is required: the name the monitor is kept under");
         return std::nullopt;
     }
     options.files = arguments.operands;
     if (options.files.isEmpty()) {
-        error = QStringLiteral("name the archive files FILE.qv");
+        error = Text::tr("name the archive files FILE.qv");
         return std::nullopt;
     }
     if (const auto moment = arguments.value(QStringLiteral("--read-at"))) {
@@ -49,7 +49,7 @@ std::optional<ImportOptions> parseImportOptions(const ParsedArguments& arguments
             return std::nullopt;
         }
         if (options.files.size() > 1) {
-            error = QStringLiteral("--read-at is the moment of one read: give one file");
+            error = Text::tr("--read-at is the moment of one read: give one file");
             return std::nullopt;
         }
     }
