@@ -29,6 +29,7 @@ QString portOpenProblem(const QString& devicePath, const QString& openError) {
         return text + QStringLiteral(" (it is not a serial device)");
     case devices::DeviceState::Ready:
     case devices::DeviceState::Unusable:
+    case devices::DeviceState::Network:
         break;
     }
     return text;
