@@ -3,6 +3,7 @@
 #include "data/CellText.h"
 #include "data/DateTime.h"
 #include "data/DipBands.h"
+#include "data/DistinctRecords.h"
 #include "data/EventCodes.h"
 #include "data/EventYear.h"
 #include "data/QV.h"
@@ -172,8 +173,10 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
         series->setName(QString::fromUtf8(style.name));
         PointSeries[static_cast<std::size_t>(i)] = series;
     }
-    addDaily(archive);
-    addEvents(archive);
+    // A file opened twice holds its records twice: each is drawn once.
+    const ChannelRecords records = distinctRecords(archive, ChannelIndex);
+    addDaily(records);
+    addEvents(records, EventYear::of(archive));
     Empty = std::all_of(PointSeries.begin(), PointSeries.end(),
                         [](const QXYSeries* s) { return s->count() == 0; });
     addReferenceLines(settings);
@@ -197,8 +200,8 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
     setRanges();
 }
 
-void ChannelChart::addDaily(const TArchive& archive) {
-    Days = archive.Daily[static_cast<std::size_t>(ChannelIndex)];
+void ChannelChart::addDaily(const ChannelRecords& records) {
+    Days = records.daily;
     // Oldest first, so the lines run forward in time.
     std::stable_sort(Days.begin(), Days.end(),
                      [](const TExtArch& a, const TExtArch& b) { return a.Date < b.Date; });
@@ -219,15 +222,13 @@ void ChannelChart::addDaily(const TArchive& archive) {
     PointSeries[DailyMax]->replace(maximum);
 }
 
-void ChannelChart::addEvents(const TArchive& archive) {
-    const EventYear year = EventYear::of(archive);
+void ChannelChart::addEvents(const ChannelRecords& records, const EventYear& year) {
     const double nominal = nominalVolts(ChannelIndex);
     std::array<QList<QPointF>, PointSeriesCount> points;
     std::set<TDateTime> powerOnMoments;
     AxisClock axisTime;
     for (int kind = rkDips; kind <= rkExcursionValues; ++kind)
-        for (const TIntArch& record :
-             archive.Events[static_cast<std::size_t>(ListIndex(kind, ChannelIndex))]) {
+        for (const TIntArch& record : records.list(kind)) {
             const TDateTime at = year.place(record.DateTime);
             Points target = Unknown;
             double volts = record.Value * static_cast<double>(Coefficient);

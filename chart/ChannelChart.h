@@ -16,6 +16,8 @@
 #include <vector>
 
 struct TArchive;
+struct ChannelRecords;
+class EventYear;
 
 class ChannelChart : public QChart {
 public:
@@ -69,8 +71,8 @@ private:
     QDateTimeAxis* XAxis;
     QValueAxis* YAxis;
 
-    void addDaily(const TArchive& archive);
-    void addEvents(const TArchive& archive);
+    void addDaily(const ChannelRecords& records);
+    void addEvents(const ChannelRecords& records, const EventYear& year);
     void addReferenceLines(const TSettingsBlock& settings);
     void setRanges();
     int seriesIndex(const QXYSeries* series) const;

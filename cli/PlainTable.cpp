@@ -11,11 +11,36 @@ QByteArray tsvText(const PlainTable& table) {
     return text.toUtf8();
 }
 
-QByteArray csvText(const PlainTable& table, QChar separator) {
+namespace {
+
+const QByteArray byteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QString csvRecords(const PlainTable& table, QChar separator) {
     QString text = csvRecord(table.header, separator) + QStringLiteral("\r\n");
     for (const QStringList& row : table.rows)
         text += csvRecord(row, separator) + QStringLiteral("\r\n");
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return text;
+}
+
+} // namespace
+
+QByteArray csvText(const PlainTable& table, QChar separator) {
+    return byteOrderMark + csvRecords(table, separator).toUtf8();
+}
+
+QByteArray tsvText(const std::vector<PlainTable>& tables) {
+    QByteArray text;
+    for (const PlainTable& table : tables)
+        text += (text.isEmpty() ? QByteArray() : QByteArrayLiteral("\n")) + tsvText(table);
+    return text;
+}
+
+QByteArray csvText(const std::vector<PlainTable>& tables, QChar separator) {
+    QString text;
+    for (const PlainTable& table : tables)
+        text +=
+            (text.isEmpty() ? QString() : QStringLiteral("\r\n")) + csvRecords(table, separator);
+    return byteOrderMark + text.toUtf8();
 }
 
 } // namespace cli

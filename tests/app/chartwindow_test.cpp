@@ -131,7 +131,7 @@ TEST_F(ChartWindowTest, SeriesHoldTheDemoReadsPoints) {
         for (int line = 0; line < values.size(); ++line)
             EXPECT_EQ(charts->SummaryTable->item(line, 1)->text(), values[line]) << line;
     }
-    EXPECT_TRUE(charts->DipClassNote->text().contains(QStringLiteral("ориентировочные")));
+    EXPECT_TRUE(charts->DipClassNote->text().contains(QStringLiteral("ориентировочная")));
 }
 
 TEST_F(ChartWindowTest, HoverShowsTheRecordsGridTexts) {

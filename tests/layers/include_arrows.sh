@@ -2,20 +2,22 @@
 # include_arrows.sh ROOT: fails, naming each file and line, when a source folder includes a
 # header of a folder that it may not depend on. The arrows: app and cli may use chart,
 # history, config, data, serial and files; chart and history use data, serial and files;
-# config and data use serial and files; serial, files and sim use none of ours.
+# config and data use serial and files; serial, files and sim use none of ours but the loader
+# of their texts' translations (translations), which uses none.
 set -euo pipefail
 root=${1:?usage: include_arrows.sh ROOT}
 
 declare -A allowed=(
-    [app]="chart history config data serial files"
-    [cli]="chart history config data serial files"
+    [app]="chart history config data serial files translations"
+    [cli]="chart history config data serial files translations"
     [chart]="data serial files"
     [history]="data serial files"
     [config]="serial files"
     [data]="serial files"
     [serial]=""
     [files]=""
-    [sim]=""
+    [sim]="translations"
+    [translations]=""
 )
 
 status=0
