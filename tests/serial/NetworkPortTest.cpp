@@ -24,16 +24,18 @@ TEST_P(NetworkPortName, ParsesOrSaysWhy) {
     QString error;
     const auto port = parseNetworkPort(QString::fromUtf8(c.text), error);
     ASSERT_EQ(port.has_value(), c.valid) << error.toStdString();
-    if (c.valid)
+    if (c.valid) {
         EXPECT_EQ(port->text().toStdString(), c.shown);
-    else
+    } else {
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.shown))) << error.toStdString();
+    }
     const devices::DeviceCheck check = devices::checkDevice(QString::fromUtf8(c.text));
     EXPECT_EQ(check.state,
               c.valid ? devices::DeviceState::Network : devices::DeviceState::Unusable);
-    if (c.valid)
+    if (c.valid) {
         EXPECT_EQ(devices::deviceStatusText(check).toStdString(),
                   "Сетевой порт " + std::string(c.shown) + ": связь проверяется при чтении");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
