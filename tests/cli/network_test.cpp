@@ -34,20 +34,19 @@ protected:
     void serve(sim::Options options) {
         if (Ser2net::program().isEmpty())
             GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
-        device = std::make_unique<sim::Device>(options);
-        std::string error;
-        ASSERT_TRUE(device->start(error)) << error;
-        converter = std::make_unique<Ser2net>(std::vector<Ser2net::Route>{
-            {QString::fromStdString(device->slavePath()), GetParam().mode}});
-        ASSERT_TRUE(converter->started()) << converter->problem().toStdString();
+        line = std::make_unique<testsupport::DeviceBehindConverter>(options, GetParam().mode);
+        ASSERT_TRUE(line->ready()) << line->problem.toStdString();
+        device = line->device.get();
+        converter = line->converter.get();
     }
 
-    QString pty() const { return QString::fromStdString(device->slavePath()); }
+    QString pty() const { return line->pty(); }
 
     // Once the device has a request, after a moment for the reply to get going.
     void onceAsked(const std::function<void()>& action) {
         helper = std::thread([this, action] {
-            while (device->requests().empty())
+            const auto giveUp = std::chrono::steady_clock::now() + 5s;
+            while (device->requests().empty() && std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::sleep_for(5ms);
             std::this_thread::sleep_for(150ms);
             action();
@@ -60,8 +59,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<sim::Device> device;
-    std::unique_ptr<Ser2net> converter;
+    std::unique_ptr<testsupport::DeviceBehindConverter> line;
+    sim::Device* device = nullptr;
+    Ser2net* converter = nullptr;
     std::thread helper;
 };
 

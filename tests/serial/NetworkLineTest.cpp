@@ -39,12 +39,10 @@ protected:
     void serve(sim::Options options) {
         if (Ser2net::program().isEmpty())
             GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
-        device = std::make_unique<sim::Device>(options);
-        std::string error;
-        ASSERT_TRUE(device->start(error)) << error;
-        converter = std::make_unique<Ser2net>(std::vector<Ser2net::Route>{
-            {QString::fromStdString(device->slavePath()), GetParam().mode}});
-        ASSERT_TRUE(converter->started()) << converter->problem().toStdString();
+        line = std::make_unique<testsupport::DeviceBehindConverter>(options, GetParam().mode);
+        ASSERT_TRUE(line->ready()) << line->problem.toStdString();
+        device = line->device.get();
+        converter = line->converter.get();
         driver.SetPortMapping(0, converter->url(0));
     }
 
@@ -55,8 +53,9 @@ protected:
         return probe.completions.size() > before ? probe.completions.back() : Completion{};
     }
 
-    std::unique_ptr<sim::Device> device;
-    std::unique_ptr<Ser2net> converter;
+    std::unique_ptr<testsupport::DeviceBehindConverter> line;
+    sim::Device* device = nullptr;
+    Ser2net* converter = nullptr;
     TComDriver driver;
     CompletionProbe probe{driver};
 };

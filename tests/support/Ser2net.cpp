@@ -110,4 +110,15 @@ void Ser2net::signal(int number) {
         Process->signal(number);
 }
 
+DeviceBehindConverter::DeviceBehindConverter(const sim::Options& options, Ser2net::Mode mode)
+    : device(std::make_unique<sim::Device>(options)) {
+    std::string error;
+    if (!device->start(error)) {
+        problem = QStringLiteral("simulator: ") + QString::fromStdString(error);
+        return;
+    }
+    converter = std::make_unique<Ser2net>(std::vector<Ser2net::Route>{{pty(), mode}});
+    problem = converter->problem();
+}
+
 } // namespace testsupport

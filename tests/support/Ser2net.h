@@ -3,6 +3,7 @@
 // devices: its own configuration file in the test's folder, one connection per device on a
 // 127.0.0.1 port that was free when it started, raw or telnet with RFC 2217.
 
+#include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QString>
@@ -43,6 +44,18 @@ private:
     std::unique_ptr<ChildProcess> Process;
     bool Started = false;
     QString Problem;
+};
+
+// A simulator with a converter of its own in front of it.
+struct DeviceBehindConverter {
+    // Starts both; ready() tells, problem says why not.
+    DeviceBehindConverter(const sim::Options& options, Ser2net::Mode mode);
+    bool ready() const { return converter && converter->started(); }
+    QString pty() const { return QString::fromStdString(device->slavePath()); }
+
+    std::unique_ptr<sim::Device> device;
+    std::unique_ptr<Ser2net> converter;
+    QString problem;
 };
 
 } // namespace testsupport
