@@ -97,9 +97,10 @@ void TChartWindow::Refresh() {
 
 void TChartWindow::rebuild() {
     const int channel = std::max(ChannelTabs->currentIndex(), 0);
-    View->SetChart(new ChannelChart(Store.Archive, Store.Settings, channel, Locale));
+    View->SetChart(new ChannelChart(Store.Archive, Store.Settings, channel, Locale, Store.ReadAt));
     const QStringList captions = summary::captions();
-    const ChannelSummary channelSummary = summarizeChannel(Store.Archive, Store.Settings, channel);
+    const ChannelSummary channelSummary =
+        summarizeChannel(Store.Archive, Store.Settings, channel, Store.ReadAt);
     const QStringList values = summary::values(channelSummary, Store.Settings, Locale);
     for (int line = 0; line < captions.size(); ++line) {
         SummaryTable->setItem(line, 0, new QTableWidgetItem(captions[line]));

@@ -139,7 +139,7 @@ qint64 ChannelChart::AxisTime(TDateTime value) {
 }
 
 ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settings, int channel,
-                           const QLocale& locale)
+                           const QLocale& locale, std::optional<TDateTime> readAt)
     : ChannelIndex(channel & 3),
       Coefficient(settings.Coefficient[static_cast<std::size_t>(channel & 3)]), Locale(locale) {
     setLocale(locale);
@@ -176,7 +176,7 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
     // A file opened twice holds its records twice: each is drawn once.
     const ChannelRecords records = distinctRecords(archive, ChannelIndex);
     addDaily(records);
-    addEvents(records, EventYear::of(archive));
+    addEvents(records, EventYear::of(archive, readAt));
     Empty = std::all_of(PointSeries.begin(), PointSeries.end(),
                         [](const QXYSeries* s) { return s->count() == 0; });
     addReferenceLines(settings);

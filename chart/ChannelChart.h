@@ -13,6 +13,7 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <array>
+#include <optional>
 #include <vector>
 
 struct TArchive;
@@ -25,8 +26,9 @@ public:
     enum Points { DailyMin, DailyMax, Dips, Outs, BackIns, PowerOns, ExcursionValues, Unknown };
     static constexpr int PointSeriesCount = 8;
 
+    // readAt: the moment of the read when known, for the year of the events (EventYear).
     ChannelChart(const TArchive& archive, const TSettingsBlock& settings, int channel,
-                 const QLocale& locale);
+                 const QLocale& locale, std::optional<TDateTime> readAt = std::nullopt);
 
     int Channel() const { return ChannelIndex; }
     bool IsEmpty() const { return Empty; }

@@ -14,7 +14,7 @@
 
 #include "data/DateTime.h"
 
-#include <QSysInfo>
+#include "history/KeptRead.h"
 #include <array>
 
 namespace cli {
@@ -132,17 +132,11 @@ QString historyDeviceName(const QString& name, uint8_t address, bool severalDevi
 
 history::ReadRecord historyRecord(const TQV& store, const ReadOptions& options, uint8_t address,
                                   const QString& port) {
-    history::ReadRecord read;
-    read.device = historyDeviceName(options.history->device, address, options.addresses.size() > 1);
-    read.address = address;
     // The end of the read: every event it holds happened before.
-    read.readAt = toTDateTime(QDateTime::currentDateTime());
-    read.source = port;
-    read.host = QSysInfo::machineHostName();
-    read.settings = store.Settings;
-    read.settingsRead = !options.kind || *options.kind == rkSettings;
-    read.archive = store.Archive;
-    return read;
+    const history::ReadOrigin origin{
+        historyDeviceName(options.history->device, address, options.addresses.size() > 1), address,
+        toTDateTime(QDateTime::currentDateTime()), port};
+    return history::keptRead(origin, store);
 }
 
 // One device: read, then save and keep. Returns its exit status.

@@ -92,12 +92,12 @@ long long DipPeriod::seconds() const {
 }
 
 ChannelSummary summarizeChannel(const TArchive& archive, const TSettingsBlock& settings,
-                                int channel) {
+                                int channel, std::optional<TDateTime> readAt) {
     ChannelSummary summary;
     summary.channel = channel & 3;
     const ChannelRecords records = distinctRecords(archive, summary.channel);
     summary.copies = records.copies;
-    const EventYear year = EventYear::of(archive);
+    const EventYear year = EventYear::of(archive, readAt);
     const double coefficient =
         static_cast<double>(settings.Coefficient[static_cast<std::size_t>(summary.channel)]);
     const double nominal = nominalVolts(summary.channel);

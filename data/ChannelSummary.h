@@ -60,5 +60,6 @@ struct ChannelSummary {
     bool endsOpen() const { return !periods.empty() && periods.back().open; }
 };
 
+// readAt: the moment of the read when known, for the year of the events (EventYear).
 ChannelSummary summarizeChannel(const TArchive& archive, const TSettingsBlock& settings,
-                                int channel);
+                                int channel, std::optional<TDateTime> readAt = std::nullopt);

@@ -76,7 +76,7 @@ TEST_F(ChartWindowTest, SeriesHoldTheDemoReadsPoints) {
     TChartWindow* charts = openCharts();
     ASSERT_TRUE(charts);
     const TQV& store = *form->Store;
-    const EventYear year = EventYear::of(store.Archive);
+    const EventYear year = EventYear::of(store.Archive, store.ReadAt);
     for (int channel = 0; channel < ChannelCount; ++channel) {
         charts->ChannelTabs->setCurrentIndex(channel);
         EXPECT_EQ(charts->ChannelTabs->tabText(channel), cell::channelCaption(channel));
@@ -115,7 +115,8 @@ TEST_F(ChartWindowTest, SeriesHoldTheDemoReadsPoints) {
                                    eventsOf(rkExcursions, channel, ecBackInTolerance).size()));
         EXPECT_EQ(chart->Series(ChannelChart::ExcursionValues)->count(),
                   static_cast<int>(store.Archive.Count(ListIndex(rkExcursionValues, channel))));
-        const ChannelSummary summary = summarizeChannel(store.Archive, store.Settings, channel);
+        const ChannelSummary summary =
+            summarizeChannel(store.Archive, store.Settings, channel, store.ReadAt);
         EXPECT_EQ(chart->Series(ChannelChart::PowerOns)->count(), summary.powerOns);
         EXPECT_EQ(chart->Series(ChannelChart::Unknown), nullptr);
 

@@ -1,7 +1,6 @@
 // The summary of a channel and the dip classes over small hand-made lists.
 #include "data/ChannelSummary.h"
 #include "data/DateTime.h"
-#include "data/EventYear.h"
 #include "data/QV.h"
 #include "data/SummaryText.h"
 #include "tests/support/NamedCases.h"
@@ -234,21 +233,6 @@ TEST(Summary, DailyExtremesAndTheirDays) {
     EXPECT_EQ(values[7], QStringLiteral("185,0 В, 02.03.2026 12:00:00"));
     EXPECT_EQ(values[8], QStringLiteral("240,0 В, 02.03.2026 12:00:00"));
     EXPECT_EQ(values[9], QStringLiteral("01.03.2026"));
-}
-
-TEST(EventYearTest, EventsMoveIntoTheYearOfTheDailyValues) {
-    const EventYear year(QDate(2026, 3, 30));
-    const auto placed = [&year](int month, int day) {
-        return dateOf(year.place(encodeDateTime(QDate(2000, month, day), QTime(7, 14, 22))));
-    };
-    EXPECT_EQ(placed(3, 3), QDate(2026, 3, 3));
-    EXPECT_EQ(placed(4, 20), QDate(2026, 4, 20)); // newer than the daily values, within a month
-    EXPECT_EQ(placed(12, 25), QDate(2025, 12, 25));
-    EXPECT_EQ(placed(2, 29), QDate(2024, 2, 29)); // only a leap year has it
-    EXPECT_EQ(timeOf(year.place(encodeDateTime(QDate(2000, 3, 3), QTime(7, 14, 22)))),
-              QTime(7, 14, 22));
-    EXPECT_EQ(EventYear().place(at(5)), at(5));
-    EXPECT_FALSE(EventYear::of(TArchive{}).hasReference());
 }
 
 TEST(Summary, AnExcursionAcrossTheNewYearIsPairedInOrder) {

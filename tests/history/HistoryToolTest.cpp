@@ -4,7 +4,7 @@
 
 #include "data/ArchiveFile.h"
 #include "data/DateTime.h"
-#include "history/EventYear.h"
+#include "data/EventYear.h"
 #include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
 
@@ -118,7 +118,7 @@ TEST_P(HistoryTool, EightImportersAtOnceLoseAndDoubleNothing) {
     while (query.next()) {
         const TDateTime raw = query.value(0).toDouble();
         ASSERT_TRUE(firstSeen.contains(raw));
-        EXPECT_EQ(query.value(1).toDouble(), history::realEventTime(raw, firstSeen[raw]));
+        EXPECT_EQ(query.value(1).toDouble(), EventYear::atRead(firstSeen[raw]).place(raw));
         ++checked;
     }
     EXPECT_EQ(checked, distinctEvents * 5);
