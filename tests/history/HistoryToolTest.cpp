@@ -1,5 +1,6 @@
 // zidave-cli read, import and history against both engines, run as processes the way scripts
 // and cron run them.
+#include "ArchiveFixture.h"
 #include "HistoryBackend.h"
 
 #include "data/ArchiveFile.h"
@@ -50,11 +51,7 @@ TDateTime at(const char* text) {
 
 void writeArchive(const QString& path, const TArchive& archive,
                   const TSettingsBlock& settings = {}) {
-    const auto bytes = archivefile::image(archive, settings);
-    ASSERT_TRUE(bytes.has_value());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<qint64>(bytes->size()));
+    ASSERT_TRUE(testhistory::writeArchiveFile(path, archive, settings));
 }
 
 class HistoryTool : public testhistory::HistoryBackend {
