@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
-JOBS=$(nproc)
+JOBS=${ZIDAVE_JOBS:-$(nproc)}
 
 # Debian packages the build, the tests, the demo and the screenshot need.
 PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev
@@ -12,7 +12,7 @@ PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmoc
     scdoc dpkg-dev file lintian desktop-file-utils appstream strace qt6-translations-l10n
     qt6-l10n-tools qt6-tools-dev xdg-utils
     libqt6sql6-sqlite libqt6sql6-psql postgresql libsqlite3-dev libpq-dev
-    pkg-config libtelnet-dev ser2net)
+    pkg-config libtelnet-dev ser2net clang-format-14 clang-tidy-14 shellcheck)
 
 deps() {
     local missing=()
@@ -99,7 +99,7 @@ fuzz_run() {
     sanitizer_env
     local target
     for target in build-asan/fuzz/fuzz_*; do
-        [ -f "$target" ] && [ -x "$target" ] || continue
+        if [ ! -f "$target" ] || [ ! -x "$target" ]; then continue; fi
         local name corpus seeds=() folder
         name=$(basename "$target")
         corpus="$ROOT/.fuzz-corpus/$name"
@@ -113,10 +113,66 @@ fuzz_run() {
     done
 }
 
+# The sources and scripts of the tree: tracked files in a clone, else what find sees.
+tree_files() {
+    if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$ROOT" ls-files -- "$@"
+    else
+        local pattern args=()
+        for pattern in "$@"; do args+=(-o -path "./$pattern"); done
+        (cd "$ROOT" && find . -path './build*' -prune -o \( -false "${args[@]}" \) -print | sed 's|^\./||')
+    fi
+}
+
+# Every convention the machine can check, each finding named with its file and line; fails on
+# any. clang-tidy reads compile_commands.json of build/ (configured here, nothing built).
+check() {
+    local findings=0 out
+    out=$(mktemp)
+    echo "== clang-format"
+    tree_files '*.cpp' '*.h' | (cd "$ROOT" && xargs -r clang-format --dry-run --Werror) 2>"$out" || true
+    grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$out" | sed 's/ code should be clang-formatted.*//' || true
+    findings=$((findings + $(grep -cE '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$out" || true)))
+
+    echo "== shellcheck"
+    local scripts=()
+    mapfile -t scripts < <(tree_files zidave.sh .ci/run '*.sh' packaging/completion/zidave-cli)
+    (cd "$ROOT" && shellcheck -s bash -f gcc "${scripts[@]}") >"$out" 2>&1 || true
+    cat "$out"
+    findings=$((findings + $(grep -c ':[0-9]*:[0-9]*: ' "$out" || true)))
+
+    echo "== include arrows"
+    if ! bash "$ROOT/tests/layers/include_arrows.sh" "$ROOT" >"$out" 2>&1; then
+        cat "$out"
+        findings=$((findings + $(grep -c . "$out" || true)))
+    fi
+
+    echo "== clang-tidy"
+    configure build -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+    local folders='app|bench|chart|cli|config|data|files|fuzz|history|packaging|serial|sim|tests|translations'
+    run-clang-tidy-14 -p "$ROOT/build" -j "$JOBS" -quiet "^$ROOT/($folders)/" >"$out" 2>&1 || true
+    # One line a finding, without colours, paths from the root; a header's once.
+    sed 's/\x1b\[[0-9;]*m//g' "$out" | grep -E '^/[^ ]+:[0-9]+:[0-9]+: (warning|error): ' |
+        sed "s|^$ROOT/||; s|^build/exports/[a-z]*/||" | sort -u >"$out.found" || true
+    cat "$out.found"
+    findings=$((findings + $(grep -c . "$out.found" || true)))
+    rm -f "$out" "$out.found"
+    if ((findings)); then
+        echo "check: $findings finding(s)" >&2
+        return 1
+    fi
+    echo "check: clean"
+}
+
 cmd_test() {
     deps
+    check
     build
     run_ctest build
+    if [ "${1:-}" = quick ]; then
+        echo "The release suite passed."
+        return
+    fi
     # The package is installed on this machine: after the suite, never beside it.
     build_package
     run_ctest build-package -L package
@@ -173,7 +229,11 @@ Usage: ./zidave.sh COMMAND
   deps              install the Debian packages that are missing (as root)
   build             build the program, the tools and the tests into build/
   package           deps, then build-package/ro-zidave_VERSION_ARCH.deb, checked by lintian
-  test              deps, build, then every test: plain, the package, ASan+UBSan, TSan, fuzz
+  check             clang-format, shellcheck, the include arrows and clang-tidy over the
+                    tree; each finding with its file and line, and a failure on any
+  test              deps, check, build, then every test: plain, the package, ASan+UBSan,
+                    TSan, fuzz
+  test quick        deps, check, build, then the release suite only
   fuzz SECONDS      run every fuzz target for SECONDS each (after test or build-asan)
   demo              deps, build, then the window against the simulated device
   screenshot FILE [CHARTS]
@@ -187,7 +247,8 @@ case "${1:-help}" in
 deps) deps ;;
 build) deps && build ;;
 package) deps && build_package ;;
-test) cmd_test ;;
+check) deps && check ;;
+test) cmd_test "${2:-}" ;;
 fuzz)
     deps
     build_asan

@@ -13,8 +13,8 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
-TChartWindow::TChartWindow(const TQV& store, QLocale locale, QWidget* parent)
-    : QWidget(parent, Qt::Window), Store(store), Locale(std::move(locale)) {
+TChartWindow::TChartWindow(const TQV& store, const QLocale& locale, QWidget* parent)
+    : QWidget(parent, Qt::Window), Store(store), Locale(locale) {
     setObjectName(QStringLiteral("ChartWindow"));
     setWindowTitle(QStringLiteral("Графики"));
     // The main window's closing ends the program, whether or not this one is open.

@@ -16,7 +16,7 @@
 
 class TChartWindow : public QWidget {
 public:
-    TChartWindow(const TQV& store, QLocale locale, QWidget* parent = nullptr);
+    TChartWindow(const TQV& store, const QLocale& locale, QWidget* parent = nullptr);
 
     QTabBar* ChannelTabs;
     TChartView* View;

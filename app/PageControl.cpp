@@ -19,9 +19,10 @@ constexpr int Margin = 1;
 class TabRowsLayout : public QLayout {
 public:
     using QLayout::QLayout;
+    // The items directly: no virtual call of a class that is being destroyed.
     ~TabRowsLayout() override {
-        while (!items.empty())
-            delete takeAt(0);
+        for (QLayoutItem* item : items)
+            delete item;
     }
 
     void addItem(QLayoutItem* item) override { items.push_back(item); }

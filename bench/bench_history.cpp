@@ -53,7 +53,7 @@ bool freshLocation(Engine engine, history::Location& location, benchmark::State&
 // minutes) and keep the last 2048; the daily lists hold the thirty days before the read.
 history::ReadRecord monthlyRead(int month) {
     const QDateTime start(QDate(2025, 12, 1), QTime(0, 0));
-    const QDateTime readAt = start.addDays(30 * (month + 1));
+    const QDateTime readAt = start.addDays(30 * qint64(month + 1));
     history::ReadRecord read;
     read.device = QStringLiteral("ПС 110 кВ Северная");
     read.address = 1;

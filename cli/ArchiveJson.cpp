@@ -20,14 +20,15 @@ namespace {
 constexpr std::string_view blanks = "                                        ";
 
 void indent(std::string& out, int depth) {
-    out.append(blanks.data(), static_cast<std::size_t>(4 * depth));
+    out.append(blanks.data(), 4 * static_cast<std::size_t>(depth));
 }
 
 // The members of an object or the elements of an array, one a line at its depth, in the
 // indentation of QJsonDocument::Indented: four blanks a level.
 class Block {
 public:
-    Block(std::string& out, int depth, char open) : Out(out), Depth(depth), Close(open + 2) {
+    Block(std::string& out, int depth, char open)
+        : Out(out), Depth(depth), Close(static_cast<char>(open + 2)) {
         Out += open;
         Out += '\n';
     }

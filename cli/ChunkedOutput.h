@@ -25,7 +25,7 @@ public:
     bool flush();
 
 private:
-    static constexpr std::size_t ChunkBytes = 64 * 1024;
+    static constexpr std::size_t ChunkBytes = std::size_t{64} * 1024;
 
     Sink TakeChunk;
     std::string Chunk;

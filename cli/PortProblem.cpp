@@ -8,7 +8,7 @@ namespace cli {
 
 QString portOpenProblem(const QString& devicePath, const QString& openError) {
     // The driver's reason already names the device.
-    const QString text =
+    QString text =
         Text::tr("cannot open the port ") + (openError.isEmpty() ? devicePath : openError);
     const devices::DeviceCheck check = devices::checkDevice(devicePath);
     switch (check.state) {

@@ -8,7 +8,7 @@ class TComDriver;
 namespace config {
 
 // Six settings and a few port mappings; anything larger is not a Config.ini.
-constexpr qint64 MaxFileSize = 64 * 1024;
+constexpr qint64 MaxFileSize = qint64{64} * 1024;
 
 enum class LoadOutcome { NoFile, Loaded, Unreadable };
 

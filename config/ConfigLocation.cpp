@@ -38,7 +38,7 @@ bool isInstallFolder(const QString& folder) {
 } // namespace
 
 QString configFilePath(const QString& executableDir) {
-    const QString besideExecutable = QDir(executableDir).filePath(FileName);
+    QString besideExecutable = QDir(executableDir).filePath(FileName);
     if (!isInstallFolder(executableDir) &&
         (QFileInfo::exists(besideExecutable) || isWritableFolder(executableDir)))
         return besideExecutable;

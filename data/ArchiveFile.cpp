@@ -39,8 +39,8 @@ void putSettings(uint8_t* p, const TSettingsBlock& s) {
     for (int c = 0; c < ChannelCount; ++c) {
         p[LowSetpoint + c] = s.LowSetpoint[c];
         p[HighSetpoint + c] = s.HighSetpoint[c];
-        byteorder::putLittleFloat(p + Coefficient + 4 * c, s.Coefficient[c]);
-        byteorder::putLittleU16(p + ZeroLevel + 2 * c, s.ZeroLevel[c]);
+        byteorder::putLittleFloat(p + Coefficient + 4 * std::size_t(c), s.Coefficient[c]);
+        byteorder::putLittleU16(p + ZeroLevel + 2 * std::size_t(c), s.ZeroLevel[c]);
     }
 }
 
@@ -51,8 +51,8 @@ TSettingsBlock readSettings(const uint8_t* p) {
     for (int c = 0; c < ChannelCount; ++c) {
         s.LowSetpoint[c] = p[LowSetpoint + c];
         s.HighSetpoint[c] = p[HighSetpoint + c];
-        s.Coefficient[c] = byteorder::littleFloat(p + Coefficient + 4 * c);
-        s.ZeroLevel[c] = byteorder::littleU16(p + ZeroLevel + 2 * c);
+        s.Coefficient[c] = byteorder::littleFloat(p + Coefficient + 4 * std::size_t(c));
+        s.ZeroLevel[c] = byteorder::littleU16(p + ZeroLevel + 2 * std::size_t(c));
     }
     return s;
 }

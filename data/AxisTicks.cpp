@@ -31,11 +31,11 @@ struct Step {
         case Unit::Day:
             return count * day;
         case Unit::Month:
-            return count * 30 * day;
+            return day * 30 * count;
         case Unit::Year:
             break;
         }
-        return count * 365 * day;
+        return day * 365 * count;
     }
 };
 
@@ -165,9 +165,9 @@ TimeTicks timeTicks(double fromMs, double toMs, int maxTicks, const QLocale& loc
     int yearStep = 1;
     if (found == steps.end())
         for (const int years : {2, 5, 10, 20, 50, 100, 200, 500, 1000})
-            if (!fits(yearStep * 365 * day))
+            if (!fits(day * 365 * yearStep))
                 yearStep = years;
-    result.stepMs = step.unit == Unit::Year ? yearStep * 365 * day : step.nominalMs();
+    result.stepMs = step.unit == Unit::Year ? day * 365 * yearStep : step.nominalMs();
 
     const QDateTime from = local(fromMs);
     const QDateTime to = local(toMs);

@@ -96,7 +96,7 @@ QString longTimeFormat(const QLocale& locale) {
 }
 
 QString dateTimeText(TDateTime value, const QLocale& locale) {
-    const QString date = dateText(value, locale);
+    QString date = dateText(value, locale);
     const QTime time = timeOf(value);
     if (isMidnight(time))
         return date;

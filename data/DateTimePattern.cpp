@@ -15,6 +15,29 @@ qsizetype runLength(const QString& format, qsizetype at) {
     return end - at;
 }
 
+// The literal that starts with the quote at i, into text; the index after it. 'text' is
+// literal; '' is one quote, inside quotes as well.
+qsizetype quotedText(const QString& format, qsizetype i, QString& text) {
+    text.clear();
+    if (i + 1 < format.size() && format[i + 1] == u'\'') {
+        text = QStringLiteral("'");
+        return i + 2;
+    }
+    ++i;
+    while (i < format.size()) {
+        if (format[i] == u'\'') {
+            if (i + 1 < format.size() && format[i + 1] == u'\'') {
+                text += u'\'';
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        text += format[i++];
+    }
+    return i;
+}
+
 } // namespace
 
 DateTimePattern::DateTimePattern(const QString& format, const QLocale& locale) {
@@ -25,30 +48,12 @@ DateTimePattern::DateTimePattern(const QString& format, const QLocale& locale) {
         Zero = zero.front().unicode();
 
     bool hasAmPm = false;
+    QString text;
     qsizetype i = 0;
     while (Fast && i < format.size()) {
         const QChar c = format[i];
         if (c == u'\'') {
-            // 'text' is literal; '' is one quote, inside quotes as well.
-            if (i + 1 < format.size() && format[i + 1] == u'\'') {
-                addText(QStringLiteral("'"));
-                i += 2;
-                continue;
-            }
-            QString text;
-            ++i;
-            while (i < format.size()) {
-                if (format[i] == u'\'') {
-                    if (i + 1 < format.size() && format[i + 1] == u'\'') {
-                        text += u'\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                text += format[i++];
-            }
+            i = quotedText(format, i, text);
             addText(text);
             continue;
         }

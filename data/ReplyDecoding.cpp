@@ -92,8 +92,8 @@ TSettingsBlock decodeSettingsReply(ReplyView reply) {
     for (int c = 0; c < ChannelCount; ++c) {
         block.LowSetpoint[c] = r[settings::LowSetpoint + c];
         block.HighSetpoint[c] = r[settings::HighSetpoint + c];
-        block.Coefficient[c] = byteorder::bigFloat(r + settings::Coefficient + 4 * c);
-        block.ZeroLevel[c] = byteorder::bigU16(r + settings::ZeroLevel + 2 * c);
+        block.Coefficient[c] = byteorder::bigFloat(r + settings::Coefficient + 4 * std::size_t(c));
+        block.ZeroLevel[c] = byteorder::bigU16(r + settings::ZeroLevel + 2 * std::size_t(c));
     }
     block.ArchivePeriod = r[settings::ArchivePeriod];
     block.DeviceAddress = r[settings::DeviceAddress];

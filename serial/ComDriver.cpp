@@ -37,7 +37,7 @@ double lineRate(const TDCB& dcb) {
 }
 
 Micros byteTimeOf(const TDCB& dcb) {
-    return Micros(int64_t(bitsPerByte(dcb) * 1e6 / lineRate(dcb) + 0.5));
+    return Micros(std::llround(bitsPerByte(dcb) * 1e6 / lineRate(dcb)));
 }
 
 // How long a drain of the line may go on: the time of MaxDrainBytes at the rate, with an eighth
@@ -158,8 +158,7 @@ void TComDriver::ClearPortMapping(uint8_t portNumber) {
 }
 
 QString TComDriver::DevicePath(uint8_t portNumber) const {
-    const QString fromEnvironment =
-        qEnvironmentVariable(PortEnvironmentName(portNumber).constData());
+    QString fromEnvironment = qEnvironmentVariable(PortEnvironmentName(portNumber).constData());
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     if (const auto it = Mappings.find(portNumber); it != Mappings.end())

@@ -65,6 +65,7 @@ const std::vector<Time> powerOns = {{1, 0, 0, 5}, {14, 6, 12, 40}};
 
 std::vector<Event> episodeEvents(const std::vector<Episode>& episodes) {
     std::vector<Event> events;
+    events.reserve(powerOns.size() + 2 * episodes.size());
     for (const Time& t : powerOns)
         events.push_back(event(t, allChannels, powerOn, 0));
     for (const Episode& e : episodes) {
@@ -76,6 +77,7 @@ std::vector<Event> episodeEvents(const std::vector<Episode>& episodes) {
 
 std::vector<Event> excursionValues() {
     std::vector<Event> events;
+    events.reserve(excursions.size());
     for (const Episode& e : excursions)
         events.push_back(event(e.start, e.channel, outOfTolerance, e.extreme));
     return events;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-inline std::unique_ptr<sim::Device> wireDevice(TMainForm& form, sim::Options options,
+inline std::unique_ptr<sim::Device> wireDevice(TMainForm& form, const sim::Options& options,
                                                uint16_t waitTime = 100) {
     auto device = std::make_unique<sim::Device>(options);
     std::string error;

@@ -58,6 +58,7 @@ std::vector<cell::ListTable> smallTables(const std::vector<int>& lists) {
     TSettingsBlock settings;
     settings.Coefficient = {0.5f, 1.1f, 1.0f, 1.0f};
     std::vector<cell::ListTable> tables;
+    tables.reserve(lists.size());
     for (const int list : lists)
         tables.push_back(cell::ListTable::takeFrom(archive, settings, list, ru));
     return tables;

@@ -46,7 +46,7 @@ constexpr bool sanitized = false;
 
 // A sanitizer's slower code is no measure of the tool's time either.
 constexpr qint64 timeLimitMs = sanitized ? 10000 : 2000;
-constexpr long memoryLimitKb = 64 * 1024;
+constexpr long memoryLimitKb = 64L * 1024;
 constexpr qint64 sparseSize = qint64(1) << 30;
 // The system's reasons in the tests' words.
 const QString locale = QStringLiteral("C.UTF-8");
@@ -105,7 +105,7 @@ QString saveArchive(const QTemporaryDir& dir, const QString& name = QStringLiter
         events.push_back({36600.5, 3, 220});
     for (auto& daily : store.Archive.Daily)
         daily.push_back({36600, 0.25, 210, 0.75, 230});
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     EXPECT_TRUE(store.SaveToFile(path));
     return path;
 }

@@ -181,7 +181,7 @@ TEST(ConfigParse, ReadsTheSameWithEveryLineEnd) {
         SCOPED_TRACE(QByteArray(end).toHex().toStdString());
         EXPECT_EQ(config::parse(fileOf(lines, end)), expected);
         QByteArray withoutLastEnd = fileOf(lines, end);
-        withoutLastEnd.chop(qstrlen(end));
+        withoutLastEnd.chop(qsizetype(qstrlen(end)));
         EXPECT_EQ(config::parse(withoutLastEnd), expected);
     }
 }

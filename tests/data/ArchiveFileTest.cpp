@@ -75,7 +75,7 @@ TEST_F(ArchiveFile, EmptyStoreIsTheSixtySixByteImage) {
 TEST_F(ArchiveFile, RecordImagesAreLittleEndianWithUnusedBytesZero) {
     store.Archive.Events[5].push_back({1.0, 0x12, 0x3456});
     store.Archive.Daily[2].push_back({2.0, 0.5, 0x0102, 0.25, 0xFFFE});
-    Bytes expected(EmptyStoreImage.begin(), EmptyStoreImage.begin() + 34 + 5 * 2);
+    Bytes expected(EmptyStoreImage.begin(), EmptyStoreImage.begin() + 34 + 5L * 2);
     expected.insert(expected.end(),
                     {0x01, 0x00, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0x12, 0x00, 0x56, 0x34, 0, 0, 0, 0});
     expected.insert(expected.end(), 6 * 2 + 2 * 2, 0x00); // lists 6..11, 12, 13

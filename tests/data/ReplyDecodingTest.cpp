@@ -39,7 +39,7 @@ class EventSlot : public ::testing::TestWithParam<SlotCase> {};
 TEST_P(EventSlot, DecodesIntoItsChannels) {
     const SlotCase& c = GetParam();
     auto reply = testreply::empty();
-    std::copy(c.bytes.begin(), c.bytes.end(), reply.begin() + 16 * 700);
+    std::copy(c.bytes.begin(), c.bytes.end(), reply.begin() + 16L * 700);
     const EventLists lists = decodeEventReply(view(reply));
     for (int channel = 0; channel < ChannelCount; ++channel) {
         const bool expected =
@@ -257,7 +257,7 @@ TEST(DailyReplyTimes, EveryTimeOfDayIsTheNearestFraction) {
             const int a = second, b = second + 1;
             testreply::putDaily(reply, 0, n,
                                 {1, 0, bcd(a % 60), bcd(a / 60 % 60), bcd(a / 3600), 0, bcd(b % 60),
-                                 bcd(b / 60 % 60), bcd(b / 3600), bcd(n + 1), 0x01, 0x00});
+                                 bcd(b / 60 % 60), bcd(b / 3600), bcd(int(n) + 1), 0x01, 0x00});
             seconds.push_back(a);
         }
         const DailyLists lists = decodeDailyReply(view(reply));

@@ -53,7 +53,7 @@ TEST_F(FileInput, AFileOverTheBoundIsRefusedWithItsSizeUnread) {
     QFile sparse(path("sparse"));
     ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
     ASSERT_TRUE(sparse.resize(qint64(1) << 30));
-    const files::ReadResult result = readQuickly(path("sparse"), 64 * 1024);
+    const files::ReadResult result = readQuickly(path("sparse"), qint64{64} * 1024);
     EXPECT_EQ(result.status, ReadStatus::TooLarge);
     EXPECT_TRUE(result.reason.startsWith(QStringLiteral("it is 1073741824 bytes")));
 }

@@ -81,7 +81,7 @@ protected:
     }
     // A history of three reads, closed, as the main file alone.
     QString madeHistory(const QString& name) const {
-        const QString db = Dir.filePath(name);
+        QString db = Dir.filePath(name);
         for (const char* readAt : {"2026-01-01", "2026-02-01", "2026-03-01"})
             EXPECT_EQ(import(db, QString::fromLatin1(readAt)).exitCode, 0);
         QFile::remove(db + QStringLiteral("-wal"));

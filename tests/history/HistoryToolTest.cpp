@@ -70,7 +70,7 @@ TEST_P(HistoryTool, EightImportersAtOnceLoseAndDoubleNothing) {
         readAt.push_back(QDateTime(firstEvent.addDays(30 * k + 40), QTime(9, 0)));
         TArchive archive;
         for (int i = 100 * k; i < 100 * k + 400; ++i) {
-            const QDateTime when = QDateTime(firstEvent, QTime(0, 0)).addSecs(i * 3 * 3600);
+            const QDateTime when = QDateTime(firstEvent, QTime(0, 0)).addSecs(qint64(i) * 3 * 3600);
             const TDateTime raw =
                 encodeDateTime(QDate(2000, when.date().month(), when.date().day()), when.time());
             archive.Events[0].push_back({raw, 3, static_cast<uint16_t>(i)});
@@ -90,6 +90,7 @@ TEST_P(HistoryTool, EightImportersAtOnceLoseAndDoubleNothing) {
                   .exitCode,
               0);
     std::vector<std::unique_ptr<ChildProcess>> children;
+    children.reserve(importers);
     for (int k = 0; k < importers; ++k)
         children.push_back(std::make_unique<ChildProcess>(
             QStringLiteral(ZIDAVE_CLI_PATH),

@@ -26,7 +26,7 @@ QString findBinFolder() {
     std::sort(versions.begin(), versions.end(),
               [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
     for (const QString& version : versions) {
-        const QString bin = root.filePath(version + QStringLiteral("/bin"));
+        QString bin = root.filePath(version + QStringLiteral("/bin"));
         if (QFile::exists(bin + QStringLiteral("/initdb")) &&
             QFile::exists(bin + QStringLiteral("/pg_ctl")))
             return bin;

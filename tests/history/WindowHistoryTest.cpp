@@ -66,7 +66,7 @@ protected:
     }
 
     void openFromHistory(const QString& name) {
-        form->ChooseHistoryRange = [name](std::vector<history::DeviceSummary>) {
+        form->ChooseHistoryRange = [name](const std::vector<history::DeviceSummary>&) {
             return std::optional<HistoryChoice>({name, QDate(2020, 1, 1), QDate(2030, 1, 1)});
         };
         form->N16->trigger();
@@ -101,7 +101,7 @@ TEST_F(WindowHistory, SavedReadsComeBackWithRealYearsInTheGridsAndSettings) {
     EXPECT_EQ(offered[1], (QStringList{QStringLiteral("ПС 7"), QStringLiteral("ПС 7")}));
 
     form->ToolButton1Click(form->ToolButton1);
-    form->ChooseHistoryRange = [](std::vector<history::DeviceSummary> devices) {
+    form->ChooseHistoryRange = [](const std::vector<history::DeviceSummary>& devices) {
         EXPECT_EQ(devices.size(), 1u);
         return std::optional<HistoryChoice>(
             {QStringLiteral("ПС 7"), QDate(2025, 1, 1), QDate(2026, 1, 2)});

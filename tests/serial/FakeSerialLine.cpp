@@ -141,6 +141,6 @@ long FakeLineScript::bytesReadAfterWrite() const {
     return afterWriteBytes;
 }
 
-SerialLineFactory fakeLineFactory(std::shared_ptr<FakeLineScript> script) {
+SerialLineFactory fakeLineFactory(const std::shared_ptr<FakeLineScript>& script) {
     return [script] { return std::make_unique<FakeSerialLine>(script); };
 }

@@ -45,4 +45,4 @@ private:
 };
 
 // Each line the factory makes shares the script.
-SerialLineFactory fakeLineFactory(std::shared_ptr<FakeLineScript> script);
+SerialLineFactory fakeLineFactory(const std::shared_ptr<FakeLineScript>& script);

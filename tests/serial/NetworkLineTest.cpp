@@ -36,7 +36,7 @@ const ModeCase Modes[] = {{"Raw", Ser2net::Mode::Raw}, {"Rfc2217", Ser2net::Mode
 class NetworkLine : public ::testing::TestWithParam<ModeCase> {
 protected:
     // The simulator behind a converter of the case's mode, wired to COM1.
-    void serve(sim::Options options) {
+    void serve(const sim::Options& options) {
         if (Ser2net::program().isEmpty())
             GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
         line = std::make_unique<testsupport::DeviceBehindConverter>(options, GetParam().mode);

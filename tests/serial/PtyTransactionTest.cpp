@@ -52,7 +52,7 @@ protected:
     explicit PtyTransaction(const LineKind& line) : driver([make = line.make] { return make(); }) {}
 
     // Starts the simulator and wires COM1 to it.
-    void serve(sim::Options options) {
+    void serve(const sim::Options& options) {
         device = std::make_unique<sim::Device>(options);
         std::string error;
         ASSERT_TRUE(device->start(error)) << error;

@@ -52,7 +52,7 @@ public:
             typeFile.write(type);
         QFile::remove(places.charDevices + "/1:7");
         QFile::link(device, places.charDevices + "/1:7");
-        const QString node = root.filePath(name);
+        QString node = root.filePath(name);
         made = ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
         return node;
     }

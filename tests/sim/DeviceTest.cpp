@@ -46,7 +46,7 @@ struct Running {
     bool started = false;
 };
 
-Reading transact(PtyClient& client, std::vector<uint8_t> request, int silence = silenceMs) {
+Reading transact(PtyClient& client, const std::vector<uint8_t>& request, int silence = silenceMs) {
     client.send(request);
     return client.readUntilSilent(silence);
 }
