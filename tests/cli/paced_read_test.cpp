@@ -101,7 +101,7 @@ TEST(ToolPacedRead, AnOverlongDeviceLeavesAQuietLineForTheNext) {
         serve(256000, {{1, {0ms, resized(dailyBlock(), 32768 + 2000)}}, {2, {0ms, dailyBlock()}}});
     QTemporaryDir dir;
     const ToolRun run =
-        readDaily(*responder, 256000, 100, dir.filePath(QStringLiteral("device{addr}.qv")),
+        readDaily(*responder, 256000, 250, dir.filePath(QStringLiteral("device{addr}.qv")),
                   QStringLiteral("1,2"));
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("device 1 on ")) << run.err.toStdString();
@@ -112,14 +112,15 @@ TEST(ToolPacedRead, AnOverlongDeviceLeavesAQuietLineForTheNext) {
 }
 
 TEST(ToolPacedRead, ATailAfterTheCutNeverMakesUpTheNextDevicesReply) {
-    // Device 1 is cut off at 32771 bytes and sends 100 more 50 ms later; device 2 is 100 bytes
-    // short. Counted together they would pass for a block.
+    // Device 1 is cut off at 32771 bytes and sends 100 more 50 ms later, well within WaitTime
+    // (250 ms) even on a busy machine; device 2 is 100 bytes short. Counted together they would
+    // pass for a block.
     constexpr int cut = 32768 + 3;
     const auto responder = serve(256000, {{1, {0ms, resized(dailyBlock(), cut + 100), cut, 50ms}},
                                           {2, {0ms, resized(dailyBlock(), 32768 - 100)}}});
     QTemporaryDir dir;
     const ToolRun run =
-        readDaily(*responder, 256000, 100, dir.filePath(QStringLiteral("device{addr}.qv")),
+        readDaily(*responder, 256000, 250, dir.filePath(QStringLiteral("device{addr}.qv")),
                   QStringLiteral("1,2"));
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(": a reply of the wrong length, 32668 bytes instead of 32768"))
