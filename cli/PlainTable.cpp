@@ -5,7 +5,8 @@
 namespace cli {
 
 QByteArray tsvText(const PlainTable& table) {
-    QString text = table.title + u'\n' + table.header.join(u'\t') + u'\n';
+    QString text = table.title.isEmpty() ? QString() : table.title + u'\n';
+    text += table.header.join(u'\t') + u'\n';
     for (const QStringList& row : table.rows)
         text += row.join(u'\t') + u'\n';
     return text.toUtf8();

@@ -16,7 +16,7 @@ struct PlainTable {
     std::vector<QStringList> rows;
 };
 
-// UTF-8, tab-separated, LF line ends: the title line, the header and the rows.
+// UTF-8, tab-separated, LF line ends: the title line (if any), the header and the rows.
 QByteArray tsvText(const PlainTable& table);
 // A UTF-8 byte order mark, then the header and the rows as RFC 4180 records ending in CR LF;
 // the title is left out, so that a spreadsheet takes the header row for column names.

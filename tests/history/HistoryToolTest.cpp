@@ -179,8 +179,11 @@ TEST_P(HistoryTool, AWholeReadIsKeptWithItsSettings) {
                                      QStringLiteral("--db"), dbArgument()});
     ASSERT_EQ(devices.exitCode, 0) << devices.err.toStdString();
     const QList<QByteArray> lines = devices.out.split('\n');
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines[2].startsWith("ПС\t5\t1\t")) << devices.out.toStdString();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("device\taddress\treads\t")) << devices.out.toStdString();
+    EXPECT_TRUE(lines[1].startsWith("ПС\t5\t1\t")) << devices.out.toStdString();
+    EXPECT_TRUE(devices.err.contains("the known devices of the history "))
+        << devices.err.toStdString();
     history::HistoryDatabase database;
     open(database, history::HistoryDatabase::Mode::Read);
     QSqlQuery query(database.connection());
