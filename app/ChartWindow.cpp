@@ -63,11 +63,11 @@ TChartWindow::TChartWindow(const TQV& store, QLocale locale, QWidget* parent)
     tables->addWidget(SummaryTable, 1, 0);
     tables->addWidget(DipTableTitle, 0, 1);
     tables->addWidget(DipTable, 1, 1);
-    tables->setColumnStretch(0, 3);
-    tables->setColumnStretch(1, 2);
+    tables->setColumnStretch(0, 1);
+    tables->setColumnStretch(1, 1);
     column->addLayout(tables, 2);
     column->addWidget(DipClassNote);
-    resize(900, 760);
+    resize(1000, 760);
 
     ChooseSaveFile = [this] {
         const QString svgFilter = QStringLiteral("SVG (*.svg)");

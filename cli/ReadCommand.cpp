@@ -102,8 +102,10 @@ QString wrongDataText(const TComDriver& driver) {
     case WrongData::EndlessInput:
         return Text::tr("the line never fell silent before the request, so none was sent");
     case WrongData::EndlessReply:
-        return Text::tr("the reply did not end in the time the longest one takes at this "
-                        "rate (%1 bytes came)")
+        return Text::tr("the reply did not end within %1 ms of its first byte, the time the "
+                        "longest reply takes at half this rate with a pause of WaitTime for "
+                        "each KiB of it (%2 bytes came)")
+            .arg(driver.ReplyTimeLimit().count())
             .arg(received);
     case WrongData::None:
         break;

@@ -316,8 +316,8 @@ The device belongs to the group &quot;%1&quot;. To use it, add yourself to that 
         <translation>линия не затихала перед запросом, поэтому он не отправлен</translation>
     </message>
     <message>
-        <source>the reply did not end in the time the longest one takes at this rate (%1 bytes came)</source>
-        <translation>ответ не кончился за время самого длинного ответа на этой скорости (пришло %1 байт)</translation>
+        <source>the reply did not end within %1 ms of its first byte, the time the longest reply takes at half this rate with a pause of WaitTime for each KiB of it (%2 bytes came)</source>
+        <translation>ответ не кончился за %1 мс от первого байта: время самого длинного ответа на половине этой скорости с паузой WaitTime на каждый КиБ (пришло %2 байт)</translation>
     </message>
     <message>
         <source>wrong data</source>

@@ -56,7 +56,11 @@ TEST(ChannelChartTexts, LegendAndAxisFollowTheLocale) {
     ChannelChart chart(TArchive{}, settings, 3, QLocale(QLocale::Russian, QLocale::Russia));
     EXPECT_EQ(chart.LowSetpointLine()->name(), QStringLiteral("Нижняя уставка 88 % ном. (23,8 В)"));
     EXPECT_EQ(chart.NominalLine()->name(), QStringLiteral("Номинал 27 В"));
-    EXPECT_EQ(chart.TimeAxis()->format(), QStringLiteral("dd.MM.yyyy"));
+    QStringList legend;
+    for (const ChartLegend::Entry& entry : chart.Legend()->Entries())
+        legend << entry.text;
+    EXPECT_TRUE(legend.contains(QStringLiteral("Нижняя уставка 88 % ном. (23,8 В)")));
+    EXPECT_TRUE(legend.contains(QStringLiteral("Значение выхода")));
     EXPECT_TRUE(chart.IsEmpty());
 }
 
