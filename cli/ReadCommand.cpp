@@ -161,7 +161,8 @@ int readDevice(TQV& store, const ReadOptions& options, uint8_t address, Interrup
     }
     if (options.history) {
         const int kept =
-            keepInHistory(*options.history, historyRecord(store, options, address, port), device);
+            keepInHistory(*options.history, historyRecord(store, options, address, port), device,
+                          interrupt.flag());
         if (status == ExitSuccess)
             status = kept;
     }
