@@ -45,8 +45,11 @@ void TMainForm::ToolButton1Click(QObject*) {
 
 void TMainForm::ToolButton2Click(QObject*) {
     const QString fileName = ChooseOpenFile();
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        OpenArchiveFile(fileName);
+}
+
+void TMainForm::OpenArchiveFile(const QString& fileName) {
     if (Store->LoadFromFile(fileName)) {
         NoteReadSource(fileName, toTDateTime(QFileInfo(fileName).lastModified()));
         AddMessage(QStringLiteral("Файл загружен."), false);
@@ -110,8 +113,10 @@ void TMainForm::ToolButton9Click(QObject*) {
 }
 
 void TMainForm::N14Click(QObject*) {
-    if (!ChartWindow)
+    if (!ChartWindow) {
         ChartWindow = new TChartWindow(*Store, Locale, this);
+        ChartWindow->Source = [this] { return ReadSource; };
+    }
     ChartWindow->show();
     ChartWindow->raise();
     ChartWindow->activateWindow();
