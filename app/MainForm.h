@@ -1,7 +1,7 @@
 #pragma once
 // TMainForm: the one window of the program. Its controls keep the names under which the
 // handlers know them; the handlers live in files by purpose (composition, message box,
-// commands, archive views, settings page).
+// commands, archive views, settings page, the history's commands).
 
 #include "HistoryDialogs.h"
 #include "PageControl.h"

@@ -67,7 +67,8 @@ public:
     static constexpr std::chrono::milliseconds ReplyTimeMargin{250};
     std::chrono::milliseconds ReplyTimeLimit() const;
 
-    // The factory makes the port line inside the driver thread; empty means QSerialPort.
+    // The factory makes the port line inside the driver thread; empty means the system's line
+    // (makeSystemSerialLine: the termios line, or a network line for tcp:// and rfc2217://).
     // Completions are delivered on the thread that constructs the driver, between the events
     // of its event loop: that thread must keep its loop running while a transaction is out.
     explicit TComDriver(SerialLineFactory lineFactory = {});

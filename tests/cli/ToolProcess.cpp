@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 
@@ -47,8 +49,8 @@ ToolRun runTool(const QStringList& arguments, const QString& locale, const QStri
     return runTool(arguments, toolEnvironment(locale), program);
 }
 
-QProcessEnvironment environmentReachableFrom(const QString& folder) {
-    QProcessEnvironment environment = toolEnvironment();
+QProcessEnvironment environmentReachableFrom(const QString& folder, const QString& locale) {
+    QProcessEnvironment environment = toolEnvironment(locale);
     const QString key = QStringLiteral("suppressions=");
     for (const QString& name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"),
                                 QStringLiteral("TSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
@@ -65,4 +67,38 @@ QProcessEnvironment environmentReachableFrom(const QString& folder) {
             environment.insert(name, options.join(u':'));
     }
     return environment;
+}
+
+std::optional<NobodysTool> toolForNobody(const QString& folder, std::string& why,
+                                         const QString& locale) {
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    if (::geteuid() != 0 || runuser.isEmpty()) {
+        why = "needs root and runuser to run the tool as nobody";
+        return std::nullopt;
+    }
+    const QFile::Permissions everyone =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    NobodysTool tool{QDir(folder).filePath(QStringLiteral("zidave-cli")),
+                     environmentReachableFrom(folder, locale)};
+    if (!QFile::setPermissions(folder, everyone | QFile::WriteOther) ||
+        !QFile::copy(toolPath(), tool.program) || !QFile::setPermissions(tool.program, everyone)) {
+        why = "cannot copy the tool to " + folder.toStdString();
+        return std::nullopt;
+    }
+    const ToolRun reach =
+        runTool({QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                 QStringLiteral("test"), QStringLiteral("-x"), tool.program},
+                tool.environment, runuser);
+    if (reach.exitCode != 0) {
+        why = "nobody cannot reach the folder " + folder.toStdString();
+        return std::nullopt;
+    }
+    return tool;
+}
+
+ToolRun runAsNobody(const NobodysTool& tool, const QStringList& arguments) {
+    return runTool(QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                               tool.program} +
+                       arguments,
+                   tool.environment, QStandardPaths::findExecutable(QStringLiteral("runuser")));
 }

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <optional>
+#include <string>
 
 struct ToolRun {
     int exitCode = -1;
@@ -21,7 +23,19 @@ QProcessEnvironment toolEnvironment(const QString& locale = {});
 // The tool's environment for a run as another user from folder: the sanitizers' options name
 // suppression files in the checkout, which that user may not be able to read, so copies in
 // folder stand in for them.
-QProcessEnvironment environmentReachableFrom(const QString& folder);
+QProcessEnvironment environmentReachableFrom(const QString& folder, const QString& locale = {});
+
+// The tool as the user nobody runs it: a copy in folder, since the checkout may lie where
+// nobody may not go (root's home, a private temporary folder), with its environment.
+struct NobodysTool {
+    QString program;
+    QProcessEnvironment environment;
+};
+// Opens folder to everyone and copies the tool there. Nothing, with the reason in why, when
+// nobody cannot run it there: not root, no runuser, a folder that nobody cannot reach.
+std::optional<NobodysTool> toolForNobody(const QString& folder, std::string& why,
+                                         const QString& locale = {});
+ToolRun runAsNobody(const NobodysTool& tool, const QStringList& arguments);
 
 ToolRun runTool(const QStringList& arguments, const QString& locale = {},
                 const QString& program = toolPath());

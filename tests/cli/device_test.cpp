@@ -3,6 +3,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/ScenarioExpectation.h"
+#include "tests/support/StartedDevice.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <grp.h>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -19,14 +21,6 @@
 namespace {
 
 using named::PrintTo;
-
-std::unique_ptr<sim::Device> startDevice(sim::Options options) {
-    auto device = std::make_unique<sim::Device>(std::move(options));
-    std::string error;
-    if (!device->start(error))
-        ADD_FAILURE() << "simulator: " << error;
-    return device;
-}
 
 QString slaveOf(const sim::Device& device) {
     return QString::fromStdString(device.slavePath());
@@ -190,38 +184,25 @@ TEST(ToolRead, AFileThatCannotBeWrittenExits73) {
 }
 
 TEST(ToolRead, APortThisUserMayNotOpenNamesItsGroupAndTheFix) {
-    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
     const group* dialout = ::getgrnam("dialout");
-    if (::geteuid() != 0 || runuser.isEmpty() || dialout == nullptr)
-        GTEST_SKIP() << "needs root, runuser and the group dialout to run the tool as nobody";
+    if (dialout == nullptr)
+        GTEST_SKIP() << "needs the group dialout";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string why;
+    const auto tool = toolForNobody(dir.path(), why);
+    if (!tool)
+        GTEST_SKIP() << why;
     const auto device = startDevice({});
     const QByteArray slave = QByteArray(device->slavePath().c_str());
     ASSERT_EQ(::chown(slave.constData(), 0, dialout->gr_gid), 0);
     ASSERT_EQ(::chmod(slave.constData(), 0660), 0);
-    QTemporaryDir dir;
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ExeOwner | QFile::ReadOther |
-                                                      QFile::WriteOther | QFile::ExeOther));
     const QString config = dir.filePath(QStringLiteral("Config.ini"));
     writeFile(config, {});
-    // The checkout may lie where nobody may not go (root's home, a private temporary folder):
-    // the tool runs from a copy here.
-    const QString tool = dir.filePath(QStringLiteral("zidave-cli"));
-    ASSERT_TRUE(QFile::copy(toolPath(), tool));
-    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                QFile::ReadOther | QFile::ExeOther));
-    const QProcessEnvironment environment = environmentReachableFrom(dir.path());
-    const ToolRun reach =
-        runTool({QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
-                 QStringLiteral("test"), QStringLiteral("-x"), tool},
-                environment, runuser);
-    if (reach.exitCode != 0)
-        GTEST_SKIP() << "nobody cannot reach the temporary folder " << dir.path().toStdString();
-    const ToolRun run = runTool(
-        {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), tool,
-         QStringLiteral("read"), QStringLiteral("--config"), config, QStringLiteral("--port"),
-         QString::fromUtf8(slave), QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))},
-        environment, runuser);
+    const ToolRun run =
+        runAsNobody(*tool, {QStringLiteral("read"), QStringLiteral("--config"), config,
+                            QStringLiteral("--port"), QString::fromUtf8(slave),
+                            QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("cannot open the port " + slave)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("group \"dialout\"")) << run.err.toStdString();

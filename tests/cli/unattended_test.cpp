@@ -5,11 +5,11 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileNodes.h"
 #include "tests/support/NamedCases.h"
-#include "tests/support/UnprivilegedUser.h"
 
 #include "data/ArchiveFile.h"
 #include "data/QV.h"
 #include "sim/SimDevice.h"
+#include "tests/support/StartedDevice.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -86,14 +87,6 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<sim::Device> startDevice(sim::Options options = {}) {
-    auto device = std::make_unique<sim::Device>(std::move(options));
-    std::string error;
-    if (!device->start(error))
-        ADD_FAILURE() << "simulator: " << error;
-    return device;
-}
-
 QString slaveOf(const sim::Device& device) {
     return QString::fromStdString(device.slavePath());
 }
@@ -116,31 +109,6 @@ void expectNoLeftovers(const QTemporaryDir& dir) {
         QDir(dir.path()).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot);
     for (const QString& name : hidden)
         EXPECT_FALSE(name.startsWith(u'.')) << "left behind: " << name.toStdString();
-}
-
-// Whether the user nobody can run the tool where this checkout is.
-bool toolReachableByNobody(std::string& why) {
-    if (QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty()) {
-        why = "needs runuser to run the tool as nobody";
-        return false;
-    }
-    UnprivilegedUser nobody;
-    if (!nobody.active()) {
-        why = nobody.reason().toStdString();
-        return false;
-    }
-    if (::faccessat(AT_FDCWD, native(toolPath()).constData(), X_OK, AT_EACCESS) != 0) {
-        why = "the user nobody cannot reach the tool in this checkout: " + toolPath().toStdString();
-        return false;
-    }
-    return true;
-}
-
-ToolRun runAsNobody(const QStringList& arguments) {
-    return runTool(QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
-                               toolPath()} +
-                       arguments,
-                   locale, QStandardPaths::findExecutable(QStringLiteral("runuser")));
 }
 
 // --- Outputs that are not regular files -------------------------------------------------
@@ -480,15 +448,15 @@ TEST(FailureReason, ADamagedArchiveSaysWhereItEndsTooSoon) {
 }
 
 TEST(FailureReason, AnArchiveThisUserMayNotReadSaysSoWithTheSystemsText) {
-    std::string why;
-    if (!toolReachableByNobody(why))
-        GTEST_SKIP() << why;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(UnprivilegedUser::openToEveryone(dir.path()));
+    std::string why;
+    const auto tool = toolForNobody(dir.path(), why, locale);
+    if (!tool)
+        GTEST_SKIP() << why;
     const QString archive = saveArchive(dir);
     ASSERT_TRUE(QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner));
-    const ToolRun run = runAsNobody({QStringLiteral("export"), archive});
+    const ToolRun run = runAsNobody(*tool, {QStringLiteral("export"), archive});
     report(currentCase(), run);
     EXPECT_EQ(run.exitCode, 66);
     EXPECT_TRUE(
@@ -497,23 +465,22 @@ TEST(FailureReason, AnArchiveThisUserMayNotReadSaysSoWithTheSystemsText) {
 }
 
 TEST(FailureReason, APortOnlyItsOwnerMayUseGetsNoAdviceToJoinAGroup) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     std::string why;
-    if (!toolReachableByNobody(why))
+    const auto tool = toolForNobody(dir.path(), why, locale);
+    if (!tool)
         GTEST_SKIP() << why;
     const auto device = startDevice();
     const QByteArray slave = native(slaveOf(*device));
     ASSERT_EQ(::chown(slave.constData(), 0, 0), 0);
     ASSERT_EQ(::chmod(slave.constData(), 0600), 0);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ExeOwner | QFile::ReadOther |
-                                                      QFile::WriteOther | QFile::ExeOther));
     const QString config = dir.filePath(QStringLiteral("Config.ini"));
     writeFile(config, {});
-    const ToolRun run = runAsNobody(
-        {QStringLiteral("read"), QStringLiteral("--config"), config, QStringLiteral("--port"),
-         QString::fromUtf8(slave), QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))});
+    const ToolRun run =
+        runAsNobody(*tool, {QStringLiteral("read"), QStringLiteral("--config"), config,
+                            QStringLiteral("--port"), QString::fromUtf8(slave),
+                            QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))});
     report(currentCase(), run);
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Only its owner \"root\" may use the device"))

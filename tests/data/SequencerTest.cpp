@@ -7,7 +7,7 @@
 
 #include "data/DateTime.h"
 #include "data/QV.h"
-#include "sim/SimDevice.h"
+#include "tests/support/StartedDevice.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -37,9 +37,7 @@ protected:
     void SetUp() override {
         sim::Options options;
         options.address = DeviceAddress;
-        device = std::make_unique<sim::Device>(options);
-        std::string error;
-        ASSERT_TRUE(device->start(error)) << error;
+        device = startDevice(options);
         store.Com->SetPortMapping(0, QString::fromStdString(device->slavePath()));
         store.Com->WaitTime = 100;
         store.OnDone = [this](TComDriver* sender) {

@@ -2,9 +2,9 @@
 // two lines: termios and QSerialPort.
 #include "CompletionProbe.h"
 #include "serial/ComDriver.h"
-#include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/StartedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +53,7 @@ protected:
 
     // Starts the simulator and wires COM1 to it.
     void serve(const sim::Options& options) {
-        device = std::make_unique<sim::Device>(options);
-        std::string error;
-        ASSERT_TRUE(device->start(error)) << error;
+        device = startDevice(options);
         driver.SetPortMapping(0, QString::fromStdString(device->slavePath()));
     }
 

@@ -10,7 +10,7 @@
 TArchive expectedArchive(const sim::ScenarioData& data);
 TSettingsBlock expectedSettings(const sim::Settings& settings);
 
-// The same records in list (0..15 the event lists, 16..19 the daily ones) of both, in any
+// The same records in list (0..11 the event lists, 12..15 the daily ones) of both, in any
 // order; times to within 1e-9 of a day, since the store sums the daily times in extended
 // precision.
 testing::AssertionResult sameList(const TArchive& actual, const TArchive& expected, int list);
