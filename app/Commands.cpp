@@ -114,8 +114,10 @@ void TMainForm::ToolButton9Click(QObject*) {
 }
 
 void TMainForm::N14Click(QObject*) {
-    if (!ChartWindow)
+    if (!ChartWindow) {
         ChartWindow = new TChartWindow(*Store, Locale, this);
+        ChartWindow->Source = [this] { return ReadSource; };
+    }
     ChartWindow->show();
     ChartWindow->raise();
     ChartWindow->activateWindow();
