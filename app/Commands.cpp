@@ -45,8 +45,11 @@ void TMainForm::ToolButton1Click(QObject*) {
 
 void TMainForm::ToolButton2Click(QObject*) {
     const QString fileName = ChooseOpenFile();
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        OpenArchiveFile(fileName);
+}
+
+void TMainForm::OpenArchiveFile(const QString& fileName) {
     if (Store->LoadFromFile(fileName)) {
         NoteReadSource(fileName, toTDateTime(QFileInfo(fileName).lastModified()));
         AddMessage(QStringLiteral("Файл загружен."), false);

@@ -6,6 +6,7 @@
 #include "QtTranslations.h"
 #include "config/ConfigLocation.h"
 
+#include <QFile>
 #include <QIcon>
 
 int main(int argc, char** argv) {
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
         TMainForm MainForm(config::configFilePath(QCoreApplication::applicationDirPath()));
         if (MainForm.ControlMissing)
             return;
+        if (commandLine.archive)
+            MainForm.OpenArchiveFile(QFile::decodeName(commandLine.archive->c_str()));
         MainForm.show();
         if (commandLine.quitAfterFirstFrame)
             quitAfterFirstFrame(MainForm);

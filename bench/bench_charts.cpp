@@ -65,8 +65,11 @@ void ReportOfAFullRead(benchmark::State& state) {
     TQV store;
     fillFullRead(store);
     for (auto _ : state)
-        benchmark::DoNotOptimize(reportPdf(store.Archive, store.Settings, QStringLiteral("full.qv"),
-                                           QDateTime::currentDateTime(), QLocale::system()));
+        benchmark::DoNotOptimize(
+            reportPdf(store.Archive, store.Settings,
+                      ReportSource{QStringLiteral("full.qv"), QDateTime::currentDateTime(), false,
+                                   QDateTime::currentDateTime()},
+                      QLocale::system()));
 }
 BENCHMARK(ReportOfAFullRead)->Unit(benchmark::kMillisecond);
 

@@ -166,8 +166,8 @@ no display.
 
   --channel N        the channel, 1..4
   --out FILE         the picture; .png or .svg decides the format
-  --width PIXELS     100..10000 (default 1200)
-  --height PIXELS    100..10000 (default 700)
+  --width PIXELS     400..10000 (default 1200)
+  --height PIXELS    300..10000 (default 700)
   --help             this text
 
 Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
@@ -176,8 +176,10 @@ picture cannot be written.
 
 const char* const report =
     QT_TRANSLATE_NOOP("cli", R"(Usage: zidave-cli report FILE.qv --out FILE.pdf
-Writes one PDF, A4: a page with the device's settings and the summary of the
-four channels, then a page per channel with its chart and its summary, in the
+Writes one PDF, landscape A4, every page headed by the file, the device's
+address, the period covered and when the file was written, and numbered: a page
+with the device's settings and the summary of the four channels, then a page per
+channel with its chart and its dips by residual voltage and duration, in the
 regional formats of the current locale. Needs no display.
 
   --out FILE.pdf     the report

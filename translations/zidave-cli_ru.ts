@@ -212,8 +212,8 @@
         <translation>укажите рисунок: --out ФАЙЛ.png или ФАЙЛ.svg</translation>
     </message>
     <message>
-        <source>%1 %2: expected 100..%3 pixels</source>
-        <translation>%1 %2: ожидается 100..%3 пикселей</translation>
+        <source>%1 %2: expected %3..%4 pixels</source>
+        <translation>%1 %2: ожидается %3..%4 пикселей</translation>
     </message>
     <message>
         <source>%1 %2: expected %3</source>
@@ -745,8 +745,8 @@ no display.
 
   --channel N        the channel, 1..4
   --out FILE         the picture; .png or .svg decides the format
-  --width PIXELS     100..10000 (default 1200)
-  --height PIXELS    100..10000 (default 700)
+  --width PIXELS     400..10000 (default 1200)
+  --height PIXELS    300..10000 (default 700)
   --help             this text
 
 Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
@@ -759,8 +759,8 @@ picture cannot be written.
 
   --channel N        канал, 1..4
   --out ФАЙЛ         рисунок; формат задаёт .png или .svg
-  --width ПИКСЕЛИ    100..10000 (по умолчанию 1200)
-  --height ПИКСЕЛИ   100..10000 (по умолчанию 700)
+  --width ПИКСЕЛИ    400..10000 (по умолчанию 1200)
+  --height ПИКСЕЛИ   300..10000 (по умолчанию 700)
   --help             этот текст
 
 Код выхода: 0 записано; 64 неверный вызов; 66 файл архива не читается; 73
@@ -769,8 +769,10 @@ picture cannot be written.
     </message>
     <message>
         <source>Usage: zidave-cli report FILE.qv --out FILE.pdf
-Writes one PDF, A4: a page with the device&apos;s settings and the summary of the
-four channels, then a page per channel with its chart and its summary, in the
+Writes one PDF, landscape A4, every page headed by the file, the device&apos;s
+address, the period covered and when the file was written, and numbered: a page
+with the device&apos;s settings and the summary of the four channels, then a page per
+channel with its chart and its dips by residual voltage and duration, in the
 regional formats of the current locale. Needs no display.
 
   --out FILE.pdf     the report
@@ -780,8 +782,10 @@ Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
 report cannot be written.
 </source>
         <translation>Использование: zidave-cli report ФАЙЛ.qv --out ФАЙЛ.pdf
-Записывает один PDF формата A4: страница с настройками устройства и сводкой
-четырёх каналов, затем по странице на канал с его графиком и сводкой, в
+Записывает один PDF, A4 альбомной ориентации, с заголовком на каждой странице
+(файл, адрес прибора, охваченный период, когда записан файл) и номерами страниц:
+страница с настройками устройства и сводкой четырёх каналов, затем по странице
+на канал с его графиком и провалами по остаточному напряжению и длительности, в
 региональных форматах текущей локали. Дисплей не нужен.
 
   --out ФАЙЛ.pdf     отчёт

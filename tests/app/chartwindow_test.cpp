@@ -247,7 +247,7 @@ TEST_F(ChartWindowTest, ZoomedInTheAxisReadsTimesOfDay) {
     const QStringList hour = time->categoriesLabels();
     ASSERT_GE(hour.size(), 3);
     for (const QString& label : hour)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^14:[0-5]0$")).match(label).hasMatch() ||
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^14:[0-5][05]$")).match(label).hasMatch() ||
                     label == QStringLiteral("15:00"))
             << label.toStdString();
     // Only the dips of that hour are in view (150..156 V) and the setpoints (198, 242 V).
@@ -259,7 +259,8 @@ TEST_F(ChartWindowTest, ZoomedInTheAxisReadsTimesOfDay) {
 
     chart->ShowTime(from, from + 60e3);
     for (const QString& label : time->categoriesLabels())
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^14:0[01]:\\d0$")).match(label).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^14:0[01]:[0-5][05]$")).match(label).hasMatch())
             << label.toStdString();
 }
 

@@ -3,10 +3,12 @@
 #include "SimLine.h"
 #include "WindowFixture.h"
 
+#include "app/CommandLine.h"
 #include "data/DateTime.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -91,6 +93,37 @@ TEST_F(CommandTest, OpenLoadsAFileOrReportsIt) {
             EXPECT_EQ(form->StringGrid1->Cells(0, 0), "Дата и время") << "page rebuilt";
         else
             EXPECT_EQ(form->StringGrid1->Cells(0, 0), "stale");
+    }
+    EXPECT_EQ(form->StringGrid1->Cells(0, 1), "02.01.2000");
+}
+
+// ro-zidave FILE.qv: the file of the command line, opened as "Открыть" opens a chosen one.
+TEST_F(CommandTest, TheFileOfTheCommandLineOpensAsOpenDoes) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("сегодня.qv"));
+    putRecord();
+    ASSERT_TRUE(form->Store->SaveToFile(good));
+    QFile damaged(dir.filePath(QStringLiteral("damaged.qv")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(40, '\0'));
+    damaged.close();
+
+    for (const FileCase& c :
+         {FileCase{"missing", dir.filePath(QStringLiteral("none.qv")), 1,
+                   QStringLiteral("Не могу открыть файл!!!"), 1},
+          FileCase{"damaged", damaged.fileName(), 1, QStringLiteral("Не могу открыть файл!!!"), 1},
+          FileCase{"good", good, 1, QStringLiteral("Файл загружен."), 0}}) {
+        SCOPED_TRACE(c.name);
+        form->Store->Clear();
+        form->RefreshPage();
+        const QByteArray path = QFile::encodeName(c.chosen);
+        std::array<char*, 3> argv{const_cast<char*>("ro-zidave"), const_cast<char*>(path.data()),
+                                  nullptr};
+        const CommandLine commandLine = parseCommandLine(2, argv.data());
+        ASSERT_FALSE(commandLine.exitStatus);
+        ASSERT_TRUE(commandLine.archive);
+        expectReport(
+            c, [&] { form->OpenArchiveFile(QFile::decodeName(commandLine.archive->c_str())); });
     }
     EXPECT_EQ(form->StringGrid1->Cells(0, 1), "02.01.2000");
 }
