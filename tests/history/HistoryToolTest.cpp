@@ -6,6 +6,7 @@
 #include "data/ArchiveFile.h"
 #include "data/DateTime.h"
 #include "data/EventYear.h"
+#include "history/HistorySchema.h"
 #include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
 
@@ -265,7 +266,8 @@ TEST_P(HistoryTool, ANewerSchemaIsRefusedWithItsReason) {
         history::HistoryDatabase database;
         open(database);
         QSqlQuery query(database.connection());
-        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE schema_version SET version = 2")));
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE schema_version SET version = %1")
+                                   .arg(history::SchemaVersion + 1)));
     }
     const ToolRun again = runTool(import);
     EXPECT_EQ(again.exitCode, 74);
@@ -278,8 +280,10 @@ TEST_P(HistoryTool, ANewerSchemaIsRefusedWithItsReason) {
     EXPECT_EQ(query.exitCode, 74);
     // Filled in one pass: a socket folder's "%2F" in the URL is not taken for a placeholder.
     EXPECT_TRUE(query.err.contains((dbArgument() + QStringLiteral(": the history has schema "
-                                                                  "version 2, newer than this "
-                                                                  "program's 1"))
+                                                                  "version %1, newer than this "
+                                                                  "program's %2")
+                                                       .arg(history::SchemaVersion + 1)
+                                                       .arg(history::SchemaVersion))
                                        .toUtf8()))
         << query.err.toStdString();
 }
