@@ -7,6 +7,7 @@
 #include "data/CellText.h"
 #include "data/DateTime.h"
 #include "data/ScopeExit.h"
+#include "serial/PortProblem.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -146,6 +147,8 @@ void TMainForm::ReceiveDone(TComDriver*) {
     }
     case TComDriver::ResultPortError:
         AddMessage(QStringLiteral("Не могу открыть порт!!!"), true);
+        // Which device, why, and what fixes it, in the words of the tool.
+        AddMessage(devices::portOpenProblem(*Store->Com), true);
         break;
     case TComDriver::ResultWrongData:
         AddMessage(QStringLiteral("Приняты не правильные данные!!!"), true);
