@@ -7,6 +7,7 @@
 #include "data/CellText.h"
 #include "data/DateTime.h"
 #include "data/ScopeExit.h"
+#include "serial/PortProblem.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -113,8 +114,10 @@ void TMainForm::ToolButton9Click(QObject*) {
 }
 
 void TMainForm::N14Click(QObject*) {
-    if (!ChartWindow)
+    if (!ChartWindow) {
         ChartWindow = new TChartWindow(*Store, Locale, this);
+        ChartWindow->Source = [this] { return ReadSource; };
+    }
     ChartWindow->show();
     ChartWindow->raise();
     ChartWindow->activateWindow();
@@ -144,6 +147,8 @@ void TMainForm::ReceiveDone(TComDriver*) {
     }
     case TComDriver::ResultPortError:
         AddMessage(QStringLiteral("Не могу открыть порт!!!"), true);
+        // Which device, why, and what fixes it, in the words of the tool.
+        AddMessage(devices::portOpenProblem(*Store->Com), true);
         break;
     case TComDriver::ResultWrongData:
         AddMessage(QStringLiteral("Приняты не правильные данные!!!"), true);

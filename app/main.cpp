@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "QtTranslations.h"
 #include "config/ConfigLocation.h"
+#include "translations/ProgramTranslations.h"
 
 #include <QFile>
 #include <QIcon>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("RO Zidave"));
     installQtTranslations(application);
+    // The reason of a port that failed is worded as the tool words it, from its catalogue.
+    installProgramTranslations(application, QStringLiteral("zidave-cli"));
     // The installed desktop entry and icon, so the desktop shows the window under them.
     QGuiApplication::setDesktopFileName(QStringLiteral("ro-zidave"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ro-zidave")));

@@ -45,7 +45,7 @@ QString wrongDataText(const TComDriver& driver) {
 QString failureText(uint8_t result, const TComDriver& driver, const QString& port) {
     switch (result) {
     case TComDriver::ResultPortError:
-        return portOpenProblem(driver.DevicePath(), driver.OpenError);
+        return portOpenProblem(driver);
     case TComDriver::ResultWrongData:
         return Text::tr("no valid reply on %1: %2").arg(port, wrongDataText(driver));
     default:

@@ -240,38 +240,6 @@
         <translation>1, 1.5 или 2</translation>
     </message>
     <message>
-        <source>cannot open the port </source>
-        <translation>не могу открыть порт </translation>
-    </message>
-    <message>
-        <source> (there is no such device)</source>
-        <translation> (такого устройства нет)</translation>
-    </message>
-    <message>
-        <source>
-Only its owner &quot;%1&quot; may use the device; joining its group &quot;%2&quot; would not help. Run the tool as %1, or give the device a group with a udev rule, for instance in /etc/udev/rules.d/99-zidave.rules:
-  %3</source>
-        <translation>
-Устройством может пользоваться только его владелец «%1»; вступление в его группу «%2» не поможет. Запустите программу от имени %1 или дайте устройству группу правилом udev, например в /etc/udev/rules.d/99-zidave.rules:
-  %3</translation>
-    </message>
-    <message>
-        <source>
-The device belongs to the group &quot;%1&quot;. To use it, add yourself to that group and log in again:
-  sudo usermod -aG %1 $USER</source>
-        <translation>
-Устройство принадлежит группе «%1». Чтобы пользоваться им, вступите в эту группу и войдите в систему заново:
-  sudo usermod -aG %1 $USER</translation>
-    </message>
-    <message>
-        <source> (another program is using it)</source>
-        <translation> (им пользуется другая программа)</translation>
-    </message>
-    <message>
-        <source> (it is not a serial device)</source>
-        <translation> (это не последовательный порт)</translation>
-    </message>
-    <message>
         <source>configuration file %1 does not exist</source>
         <translation>файла настроек %1 нет</translation>
     </message>
@@ -985,6 +953,41 @@ Options:
     <message>
         <source>unknown command %1; did you mean %2?</source>
         <translation>неизвестная команда %1; может быть, %2?</translation>
+    </message>
+    <message>
+        <source>cannot open the port %1</source>
+        <translation>не могу открыть порт %1</translation>
+    </message>
+</context>
+<context>
+    <name>devices</name>
+    <message>
+        <source>there is no such device</source>
+        <translation>такого устройства нет</translation>
+    </message>
+    <message>
+        <source>the device belongs to the group &quot;%1&quot;: add yourself to it with sudo usermod -aG %1 $USER and log in again</source>
+        <translation>устройство принадлежит группе «%1»: вступите в неё командой sudo usermod -aG %1 $USER и войдите в систему заново</translation>
+    </message>
+    <message>
+        <source>only its owner &quot;%1&quot; may use this pseudo-terminal: run the program as %1</source>
+        <translation>этим псевдотерминалом может пользоваться только его владелец «%1»: запустите программу от имени %1</translation>
+    </message>
+    <message>
+        <source>only its owner &quot;%1&quot; may use the device, and joining its group &quot;%2&quot; would not help: run the program as %1, or give the device a group with a udev rule in /etc/udev/rules.d/99-zidave.rules: %3</source>
+        <translation>устройством может пользоваться только его владелец «%1», и вступление в его группу «%2» не поможет: запустите программу от имени %1 или дайте устройству группу правилом udev в /etc/udev/rules.d/99-zidave.rules: %3</translation>
+    </message>
+    <message>
+        <source>another program is using it</source>
+        <translation>им пользуется другая программа</translation>
+    </message>
+    <message>
+        <source>%1 is using it</source>
+        <translation>им пользуется %1</translation>
+    </message>
+    <message>
+        <source>it is not a serial device</source>
+        <translation>это не последовательный порт</translation>
     </message>
 </context>
 </TS>

@@ -189,7 +189,7 @@ TEST_F(CommandTest, ResultCodesBecomeOneLine) {
         int image;
     };
     for (const Case& c :
-         {Case{1, "Не могу открыть порт!!!", 1}, Case{2, "Приняты не правильные данные!!!", 1},
+         {Case{2, "Приняты не правильные данные!!!", 1},
           Case{3, "Прием был прерван пользователем!!!", 1},
           Case{7, "Не известный код ошибки!!!", 1}, Case{255, "Не известный код ошибки!!!", 1}}) {
         SCOPED_TRACE(int(c.code));
@@ -202,6 +202,33 @@ TEST_F(CommandTest, ResultCodesBecomeOneLine) {
         EXPECT_TRUE(form->glProgress1->isHidden());
         EXPECT_FALSE(form->ForMessage->isHidden());
     }
+}
+
+// The line of the original, then the port, its device, the system's reason and the fix, as the
+// tool words them.
+TEST_F(CommandTest, APortThatCannotBeOpenedIsToldInFull) {
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyUSB7"));
+    const QString link = dir.filePath(QStringLiteral("usb-FTDI_FT232R_A1-if00-port0"));
+    ASSERT_TRUE(QFile::link(device, link));
+    form->Store->Com->SetPortMapping(0, link);
+    qunsetenv("ZIDAVE_COM1");
+    form->Store->Com->PortNumber = 0;
+    form->Store->Com->OpenError = link + QStringLiteral(": No such file or directory");
+    form->Store->ErrorCode = TComDriver::ResultPortError;
+    const int before = form->ForMessage->count();
+    form->Timer1->start();
+    form->ReceiveDone(form->Store->Com.get());
+    ASSERT_EQ(form->ForMessage->count() - before, 2);
+    EXPECT_EQ(messageText(form->ForMessage->count() - 2),
+              "25.12.2000 13:45:30 Не могу открыть порт!!!");
+    // A link that leads nowhere: the device it names is said as well.
+    EXPECT_EQ(newestMessage(),
+              QStringLiteral("25.12.2000 13:45:30 COM1 (%1): No such file or directory; there is "
+                             "no such device")
+                  .arg(link))
+        << newestMessage().toStdString();
+    EXPECT_EQ(newestImage(), 1);
 }
 
 TEST_F(CommandTest, SuccessLineCarriesTheDurationInTheLongTimeFormat) {

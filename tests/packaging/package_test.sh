@@ -45,6 +45,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = "bash-completion, qt6-translations-l10n" ] || fail "the package recommends: $recommends"
+
 echo "== installing $(basename "$deb")"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log"; fail "apt-get install"; }
@@ -55,7 +58,9 @@ for program in ro-zidave zidave-cli zidave-sim; do
 done
 for file in /usr/share/applications/ro-zidave.desktop /usr/share/icons/hicolor/scalable/apps/ro-zidave.svg \
     /usr/share/icons/hicolor/48x48/apps/ro-zidave.png /usr/share/metainfo/ru.rozidave.RoZidave.metainfo.xml \
-    /usr/share/bash-completion/completions/zidave-cli; do
+    /usr/share/bash-completion/completions/zidave-cli /usr/share/mime/packages/ro-zidave.xml \
+    /usr/share/icons/hicolor/scalable/mimetypes/application-x-ro-zidave-archive.svg \
+    /usr/share/ro-zidave/translations/zidave-cli_ru.qm /usr/share/ro-zidave/translations/zidave-sim_ru.qm; do
     [ -f "$file" ] || fail "$file is missing"
 done
 
@@ -94,6 +99,16 @@ run zidave-cli read --out "$work/demo.qv" || fail "zidave-cli read"
 run zidave-cli settings "$work/demo.qv" | grep -q . || fail "zidave-cli settings of the read file"
 [ ! -e /usr/bin/Config.ini ] || fail "the tool wrote /usr/bin/Config.ini"
 echo "read $(stat -c %s "$work/demo.qv") bytes from $port"
+
+echo "== the operator's language and the type of archive files"
+usage=$(run env LC_ALL=ru_RU.UTF-8 zidave-cli help read | head -n 1)
+[[ $usage == "Использование: zidave-cli read"* ]] || fail "the installed tool under ru_RU says: $usage"
+usage=$(run env LC_ALL=C.UTF-8 zidave-cli help read | head -n 1)
+[[ $usage == "Usage: zidave-cli read"* ]] || fail "the installed tool under C says: $usage"
+if command -v xdg-mime >/dev/null && command -v mimetype >/dev/null; then
+    type=$(run env XDG_DATA_HOME="$work/data" xdg-mime query filetype "$work/demo.qv")
+    [ "$type" = application/x-ro-zidave-archive ] || fail "the installed type of a .qv is $type"
+fi
 
 echo "== completion"
 completions=$(bash -c 'source /usr/share/bash-completion/completions/zidave-cli &&
