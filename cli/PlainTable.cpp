@@ -1,6 +1,6 @@
 #include "PlainTable.h"
 
-#include "CsvQuote.h"
+#include "data/CsvText.h"
 
 namespace cli {
 
@@ -12,10 +12,10 @@ QByteArray tsvText(const PlainTable& table) {
 }
 
 QByteArray csvText(const PlainTable& table, QChar separator) {
-    QString text = csvRecord(table.header, separator) + QStringLiteral("\r\n");
+    QString text = cell::csvHead(table.header, separator);
     for (const QStringList& row : table.rows)
-        text += csvRecord(row, separator) + QStringLiteral("\r\n");
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+        text += cell::csvLine(row, separator);
+    return text.toUtf8();
 }
 
 } // namespace cli
