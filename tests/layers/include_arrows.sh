@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # include_arrows.sh ROOT: fails, naming each file and line, when a source folder includes a
 # header of a folder that it may not depend on. The arrows: app and cli may use chart,
-# history, config, data, serial and files; chart and history use data, serial and files;
+# history, config, data, serial and files; web uses chart, history, data, serial and files;
+# chart and history use data, serial and files;
 # config and data use serial and files; serial, files and sim use none of ours.
 set -euo pipefail
 root=${1:?usage: include_arrows.sh ROOT}
@@ -9,6 +10,7 @@ root=${1:?usage: include_arrows.sh ROOT}
 declare -A allowed=(
     [app]="chart history config data serial files"
     [cli]="chart history config data serial files"
+    [web]="chart history data serial files"
     [chart]="data serial files"
     [history]="data serial files"
     [config]="serial files"
