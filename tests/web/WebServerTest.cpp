@@ -10,6 +10,7 @@
 #include "web/HistoryAccess.h"
 #include "web/HtmlText.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -262,6 +263,75 @@ TEST_P(WebServer, HundredClientsAtOnceAreAllAnswered) {
     for (std::thread& client : clients)
         client.join();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), Clients);
+}
+
+TEST_P(WebServer, OffLoopbackEveryPageNeedsALoginHeldByACookie) {
+    WebServerProcess refused(dbArgument(), {}, QStringLiteral("0.0.0.0"));
+    EXPECT_TRUE(refused.url().empty());
+    EXPECT_EQ(refused.process().wait(10000), 64);
+    EXPECT_TRUE(refused.errors().contains(QStringLiteral("--users")))
+        << refused.errors().toStdString();
+
+    const QString users = Dir.filePath(QStringLiteral("web-users"));
+    const QString input = Dir.filePath(QStringLiteral("password"));
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("верный пароль\n");
+    }
+    testsupport::ChildProcess add(
+        QStringLiteral(ZIDAVE_WEB_PATH),
+        {QStringLiteral("--add-user"), QStringLiteral("planner"), QStringLiteral("--users"), users},
+        testweb::webEnvironment(), input);
+    ASSERT_EQ(add.wait(10000), 0) << add.errorOutput().toStdString();
+
+    WebServerProcess server(dbArgument(), {QStringLiteral("--users"), users},
+                            QStringLiteral("0.0.0.0"));
+    ASSERT_FALSE(server.url().empty()) << server.errors().toStdString();
+    auto client = server.client();
+    for (const std::string& path :
+         {std::string("/"), monitorPath("/monitor"), monitorPath("/download/archive.qv")}) {
+        const auto page = client->Get(path);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 303) << path;
+        EXPECT_EQ(page->get_header_value("Location"), "/login");
+        EXPECT_EQ(page->body.find("alert"), std::string::npos);
+    }
+    const auto api = client->Get("/api/fleet");
+    ASSERT_TRUE(api);
+    EXPECT_EQ(api->status, 401);
+
+    const auto wrong =
+        client->Post("/login", httplib::Params{{"user", "planner"}, {"password", "неверный"}});
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->status, 401);
+    EXPECT_FALSE(wrong->has_header("Set-Cookie"));
+    // At once after a failure even the right password waits.
+    const httplib::Params right{{"user", "planner"}, {"password", "верный пароль"}};
+    const auto hurried = client->Post("/login", right);
+    ASSERT_TRUE(hurried);
+    EXPECT_EQ(hurried->status, 429);
+    EXPECT_EQ(hurried->get_header_value("Retry-After"), "1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    const auto login = client->Post("/login", right);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 303);
+    const std::string cookie = login->get_header_value("Set-Cookie");
+    EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
+    EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
+    const std::string session = cookie.substr(0, cookie.find(';'));
+    const httplib::Headers withCookie{{"Cookie", session}};
+    const auto fleet = client->Get("/", withCookie);
+    ASSERT_TRUE(fleet);
+    EXPECT_EQ(fleet->status, 200);
+    EXPECT_NE(fleet->body.find(utf8(web::escaped(testweb::ScriptName))), std::string::npos);
+    EXPECT_NE(fleet->body.find("planner"), std::string::npos);
+    const auto logout =
+        client->Post("/logout", withCookie, "", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(logout);
+    const auto after = client->Get("/", withCookie);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 303);
 }
 
 TEST_P(WebServer, ItsConnectionCannotChangeTheHistory) {
