@@ -1,6 +1,7 @@
 #include "AddressList.h"
 
 #include "Numbers.h"
+#include "Text.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -20,8 +21,7 @@ std::optional<std::vector<uint8_t>> parseAddressList(const QString& text, QStrin
         const auto first = parseInteger(dash < 0 ? item : item.left(dash), 1, 255);
         const auto last = dash < 0 ? first : parseInteger(item.mid(dash + 1), 1, 255);
         if (!first || !last || *last < *first) {
-            error =
-                QStringLiteral("\"%1\" is not an address 1..255 or a range such as 7-9").arg(item);
+            error = Text::tr("\"%1\" is not an address 1..255 or a range such as 7-9").arg(item);
             return std::nullopt;
         }
         for (int address = *first; address <= *last; ++address)

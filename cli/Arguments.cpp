@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include "Text.h"
+
 #include <algorithm>
 
 namespace cli {
@@ -30,16 +32,16 @@ parseArguments(const QStringList& arguments, const std::vector<OptionSpec>& spec
         const auto option = std::find_if(specs.begin(), specs.end(),
                                          [&name](const OptionSpec& s) { return s.name == name; });
         if (option == specs.end()) {
-            error = QStringLiteral("unknown option %1").arg(name);
+            error = Text::tr("unknown option %1").arg(name);
             return std::nullopt;
         }
         if (parsed.values.contains(name) || parsed.flags.contains(name)) {
-            error = QStringLiteral("%1 is given twice").arg(name);
+            error = Text::tr("%1 is given twice").arg(name);
             return std::nullopt;
         }
         if (!option->takesValue) {
             if (equals >= 0) {
-                error = QStringLiteral("%1 takes no value").arg(name);
+                error = Text::tr("%1 takes no value").arg(name);
                 return std::nullopt;
             }
             parsed.flags.insert(name);
@@ -54,7 +56,7 @@ parseArguments(const QStringList& arguments, const std::vector<OptionSpec>& spec
         } else if (i + 1 < arguments.size()) {
             parsed.values[name] = arguments[++i];
         } else {
-            error = QStringLiteral("%1 needs a value").arg(name);
+            error = Text::tr("%1 needs a value").arg(name);
             return std::nullopt;
         }
     }

@@ -13,6 +13,7 @@
 #include "Output.h"
 #include "OutputName.h"
 #include "TableFormat.h"
+#include "Text.h"
 #include "TextTable.h"
 
 #include "files/FileTarget.h"
@@ -50,7 +51,7 @@ std::optional<ExportOptions> parseExportOptions(const ParsedArguments& arguments
     } else if (const auto index = parseInteger(list, 0, ListCount - 1)) {
         options.lists = {*index};
     } else {
-        error = QStringLiteral("--list %1: expected all or 0..15").arg(list);
+        error = Text::tr("--list %1: expected all or 0..15").arg(list);
         return std::nullopt;
     }
     const auto format = parseTableFormat(arguments, error);
@@ -63,8 +64,8 @@ std::optional<ExportOptions> parseExportOptions(const ParsedArguments& arguments
     options.separator = *separator;
     options.out = arguments.value(QStringLiteral("--out"));
     if (options.format == Format::Csv && options.lists.size() > 1 && options.out == u"-") {
-        error = QStringLiteral("csv of all lists is a file per list; give --list N to write one "
-                               "list to standard output");
+        error = Text::tr("csv of all lists is a file per list; give --list N to write one "
+                         "list to standard output");
         return std::nullopt;
     }
     return options;
@@ -101,8 +102,8 @@ int writeCsvFiles(const std::vector<cell::ListTable>& tables, const ExportOption
             for (const QString& file : written)
                 QFile::remove(file);
             if (!written.isEmpty())
-                printMessage(
-                    QStringLiteral("removed the %1 file(s) already written").arg(written.size()));
+                printMessage(Text::tr("removed the %n file(s) already written", nullptr,
+                                      int(written.size())));
             return status;
         }
         // A device or a FIFO took the table in place; only files of our own are taken back.

@@ -2,6 +2,7 @@
 
 #include "ExitCode.h"
 #include "Output.h"
+#include "Text.h"
 
 #include <cstdio>
 
@@ -10,7 +11,7 @@ namespace cli {
 namespace {
 
 QString standardOutputError() {
-    return QStringLiteral("cannot write to standard output");
+    return Text::tr("cannot write to standard output");
 }
 
 } // namespace
@@ -21,7 +22,7 @@ bool ExportDestination::open(const QString& path, QString& error) {
         return true;
     File = std::make_unique<files::FileWriter>();
     if (!File->open(path, Reason)) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, Reason);
+        error = Text::tr("cannot write %1: %2").arg(path, Reason);
         return false;
     }
     return true;
@@ -44,7 +45,7 @@ bool ExportDestination::commit(bool complete, QString& error) {
         return written;
     }
     if (!complete || WriteFailed || !File->commit(Reason)) {
-        error = QStringLiteral("cannot write %1: %2").arg(Path, Reason);
+        error = Text::tr("cannot write %1: %2").arg(Path, Reason);
         File->cancel();
         return false;
     }

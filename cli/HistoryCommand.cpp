@@ -6,10 +6,12 @@
 #include "ExitCode.h"
 #include "ExportDestination.h"
 #include "HistoryOptions.h"
+#include "MomentText.h"
 #include "Numbers.h"
 #include "Output.h"
 #include "PlainTable.h"
 #include "TableFormat.h"
+#include "Text.h"
 #include "TextTable.h"
 
 #include "data/CellText.h"
@@ -40,14 +42,14 @@ struct HistoryOptions {
     Format format = Format::Tsv;
 };
 
-std::optional<QDate> parseDay(const ParsedArguments& arguments, const QString& name,
-                              QString& error) {
+std::optional<QDate> dayOption(const ParsedArguments& arguments, const QString& name,
+                               QString& error) {
     const auto text = arguments.value(name);
     if (!text)
         return std::nullopt;
-    const QDate day = QDate::fromString(text->trimmed(), Qt::ISODate);
-    if (!day.isValid())
-        error = QStringLiteral("%1 %2: expected a date YYYY-MM-DD").arg(name, *text);
+    const auto day = parseDay(*text);
+    if (!day)
+        error = Text::tr("%1 %2: expected a day YYYY-MM-DD").arg(name, *text);
     return day;
 }
 
@@ -55,13 +57,13 @@ bool parseLists(const ParsedArguments& arguments, history::Range& range, QString
     const auto list = arguments.value(QStringLiteral("--list"));
     const auto kind = arguments.value(QStringLiteral("--kind"));
     if (list && kind) {
-        error = QStringLiteral("give --list or --kind, not both");
+        error = Text::tr("give --list or --kind, not both");
         return false;
     }
     if (list) {
         const auto index = parseInteger(*list, 0, ListCount - 1);
         if (!index) {
-            error = QStringLiteral("--list %1: expected 0..15").arg(*list);
+            error = Text::tr("--list %1: expected 0..15").arg(*list);
             return false;
         }
         range.firstList = range.lastList = *index;
@@ -73,8 +75,8 @@ bool parseLists(const ParsedArguments& arguments, history::Range& range, QString
                 range.lastList = range.firstList + ChannelCount - 1;
                 return true;
             }
-        error = QStringLiteral("--kind %1: expected dips, excursions, excursion-values or daily")
-                    .arg(*kind);
+        error =
+            Text::tr("--kind %1: expected dips, excursions, excursion-values or daily").arg(*kind);
         return false;
     }
     return true;
@@ -84,7 +86,7 @@ std::optional<HistoryOptions> parseHistoryOptions(const ParsedArguments& argumen
                                                   QString& error) {
     HistoryOptions options;
     if (!arguments.operands.isEmpty()) {
-        error = QStringLiteral("unexpected argument %1").arg(arguments.operands.first());
+        error = Text::tr("unexpected argument %1").arg(arguments.operands.first());
         return std::nullopt;
     }
     const auto target = parseHistoryTarget(arguments, error);
@@ -93,21 +95,22 @@ std::optional<HistoryOptions> parseHistoryOptions(const ParsedArguments& argumen
     options.history = *target;
     options.devices = arguments.hasFlag(QStringLiteral("--devices"));
     if (options.devices == !options.history.device.isEmpty()) {
-        error = QStringLiteral("give --device NAME, or --devices for the list of devices");
+        error = Text::tr("give --device NAME, or --devices for the list of devices");
         return std::nullopt;
     }
     if (options.devices &&
         (arguments.value(QStringLiteral("--from")) || arguments.value(QStringLiteral("--to")) ||
          arguments.value(QStringLiteral("--list")) || arguments.value(QStringLiteral("--kind")))) {
-        error = QStringLiteral("--devices takes no --from, --to, --list or --kind");
+        error = Text::tr("--devices takes no --from, --to, --list or --kind");
         return std::nullopt;
     }
-    options.range.from = parseDay(arguments, QStringLiteral("--from"), error);
-    options.range.to = parseDay(arguments, QStringLiteral("--to"), error);
+    options.range.from = dayOption(arguments, QStringLiteral("--from"), error);
+    if (error.isEmpty())
+        options.range.to = dayOption(arguments, QStringLiteral("--to"), error);
     if (!error.isEmpty())
         return std::nullopt;
     if (options.range.from && options.range.to && *options.range.from > *options.range.to) {
-        error = QStringLiteral("--from is after --to");
+        error = Text::tr("--from is after --to");
         return std::nullopt;
     }
     if (!parseLists(arguments, options.range, error))
@@ -118,7 +121,7 @@ std::optional<HistoryOptions> parseHistoryOptions(const ParsedArguments& argumen
     options.format = *format;
     if (options.format == Format::Csv && !options.devices &&
         options.range.firstList != options.range.lastList) {
-        error = QStringLiteral("csv is one table: give --list N");
+        error = Text::tr("csv is one table: give --list N");
         return std::nullopt;
     }
     return options;
@@ -159,10 +162,9 @@ int printDevices(history::HistoryDatabase& database, Format format) {
     }
     PlainTable table;
     table.title = database.location().display();
-    table.header = {QStringLiteral("device"),    QStringLiteral("address"),
-                    QStringLiteral("reads"),     QStringLiteral("first read"),
-                    QStringLiteral("last read"), QStringLiteral("first event"),
-                    QStringLiteral("last event")};
+    table.header = {Text::tr("device"),     Text::tr("address"),   Text::tr("reads"),
+                    Text::tr("first read"), Text::tr("last read"), Text::tr("first event"),
+                    Text::tr("last event")};
     for (const auto& d : devices)
         table.rows.push_back({d.name, QString::number(d.address), QString::number(d.reads),
                               timeText(d.firstRead, locale), timeText(d.lastRead, locale),

@@ -2,6 +2,7 @@
 
 #include "ExitCode.h"
 #include "Output.h"
+#include "Text.h"
 
 #include "history/HistoryDatabase.h"
 
@@ -58,16 +59,15 @@ int keepInHistory(const HistoryTarget& target, const history::ReadRecord& read,
     if (status.ok())
         status = history::writeRead(database, read, &summary);
     if (!status.ok()) {
-        printMessage(what + QStringLiteral(": not kept in the history: ") + status.message);
+        printMessage(what + Text::tr(": not kept in the history: ") + status.message);
         return historyExitCode(status);
     }
     // One pass over the pattern: a server's socket folder in the location reads "%2F...".
-    printMessage(QStringLiteral("%1: kept in %2 as \"%3\": %4 new of %5 events, %6 days%7")
-                     .arg(what, target.location.display(), read.device,
-                          QString::number(summary.newEvents), QString::number(summary.events),
-                          QString::number(summary.days),
-                          summary.readWasKnown ? QStringLiteral(" (this read was kept before)")
-                                               : QString()));
+    printMessage(
+        Text::tr("%1: kept in %2 as \"%3\": %4 new of %5 events, %6 days%7")
+            .arg(what, target.location.display(), read.device, QString::number(summary.newEvents),
+                 QString::number(summary.events), QString::number(summary.days),
+                 summary.readWasKnown ? Text::tr(" (this read was kept before)") : QString()));
     return ExitSuccess;
 }
 

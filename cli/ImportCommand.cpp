@@ -4,7 +4,9 @@
 #include "Commands.h"
 #include "ExitCode.h"
 #include "HistoryOptions.h"
+#include "MomentText.h"
 #include "Output.h"
+#include "Text.h"
 
 #include "data/ArchiveFile.h"
 #include "data/DateTime.h"
@@ -25,21 +27,6 @@ struct ImportOptions {
     std::optional<QDateTime> readAt;
 };
 
-// "2026-03-05T12:00:00", "2026-03-05 12:00" or "2026-03-05", local time.
-std::optional<QDateTime> parseMoment(const QString& text) {
-    const QString trimmed = text.trimmed();
-    for (const char* format :
-         {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-dd HH:mm"}) {
-        const QDateTime moment = QDateTime::fromString(trimmed, QString::fromLatin1(format));
-        if (moment.isValid())
-            return moment;
-    }
-    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
-    if (date.isValid())
-        return QDateTime(date, QTime(0, 0));
-    return std::nullopt;
-}
-
 std::optional<ImportOptions> parseImportOptions(const ParsedArguments& arguments, QString& error) {
     ImportOptions options;
     const auto target = parseHistoryTarget(arguments, error);
@@ -47,22 +34,22 @@ std::optional<ImportOptions> parseImportOptions(const ParsedArguments& arguments
         return std::nullopt;
     options.history = *target;
     if (options.history.device.isEmpty()) {
-        error = QStringLiteral("--device NAME is required: the name the monitor is kept under");
+        error = Text::tr("--device NAME is required: the name the monitor is kept under");
         return std::nullopt;
     }
     options.files = arguments.operands;
     if (options.files.isEmpty()) {
-        error = QStringLiteral("name the archive files FILE.qv");
+        error = Text::tr("name the archive files FILE.qv");
         return std::nullopt;
     }
     if (const auto moment = arguments.value(QStringLiteral("--read-at"))) {
         options.readAt = parseMoment(*moment);
         if (!options.readAt) {
-            error = QStringLiteral("--read-at %1: expected YYYY-MM-DD[THH:MM[:SS]]").arg(*moment);
+            error = Text::tr("--read-at %1: expected %2").arg(*moment, momentForms());
             return std::nullopt;
         }
         if (options.files.size() > 1) {
-            error = QStringLiteral("--read-at is the moment of one read: give one file");
+            error = Text::tr("--read-at is the moment of one read: give one file");
             return std::nullopt;
         }
     }

@@ -1,4 +1,7 @@
 #include "Output.h"
+#include "Text.h"
+
+#include "Text.h"
 
 #include "files/FileOutput.h"
 #include "files/FileTarget.h"
@@ -17,8 +20,8 @@ bool isStandardOutput(const QString& path) {
 }
 
 QString cannotWrite(const QString& path, const QString& reason) {
-    const QString name = isStandardOutput(path) ? QStringLiteral("to standard output") : path;
-    return QStringLiteral("cannot write %1: %2").arg(name, reason);
+    const QString name = isStandardOutput(path) ? Text::tr("to standard output") : path;
+    return Text::tr("cannot write %1: %2").arg(name, reason);
 }
 
 } // namespace
@@ -43,7 +46,7 @@ bool checkOutput(const QString& path, QString& error) {
         const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
         if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY)
             return true;
-        reason = QStringLiteral("it is closed or open for reading only");
+        reason = Text::tr("it is closed or open for reading only");
     } else if (files::checkWritable(path, reason)) {
         return true;
     }
@@ -62,6 +65,15 @@ void holdClosedStandardStreams() {
             ::close(held);
         }
     }
+}
+
+void keepQtWarningsOffStandardError() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        // Qt's warnings ("Unable to free statement", "database not open") tell the operator
+        // nothing to act on; the tool says what failed in its own words.
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            printMessage(Text::tr("internal error: %1").arg(message));
+    });
 }
 
 void printMessage(const QString& message) {

@@ -19,6 +19,10 @@ bool checkOutput(const QString& path, QString& error);
 // write to it then fails (and checkOutput says so) instead of landing in that descriptor.
 void holdClosedStandardStreams();
 
+// Call first in main: Qt's own debug and warning output is dropped, its critical messages are
+// printed as the tool's.
+void keepQtWarningsOffStandardError();
+
 // "zidave-cli: " and the message on standard error.
 void printMessage(const QString& message);
 

@@ -6,6 +6,7 @@
 #include "ExitCode.h"
 #include "Numbers.h"
 #include "Output.h"
+#include "Text.h"
 
 #include "chart/ChannelChart.h"
 #include "chart/ChartPicture.h"
@@ -33,16 +34,16 @@ std::optional<PlotOptions> parsePlotOptions(const ParsedArguments& arguments, QS
     const auto channel = arguments.value(QStringLiteral("--channel"));
     const auto number = channel ? parseInteger(*channel, 1, ChannelCount) : std::nullopt;
     if (!number) {
-        error = channel ? QStringLiteral("--channel %1: expected 1..4").arg(*channel)
-                        : QStringLiteral("name the channel with --channel 1..4");
+        error = channel ? Text::tr("--channel %1: expected 1..4").arg(*channel)
+                        : Text::tr("name the channel with --channel 1..4");
         return std::nullopt;
     }
     options.channel = *number - 1;
     const auto out = arguments.value(QStringLiteral("--out"));
     const auto format = out ? pictureFormat(*out) : std::nullopt;
     if (!format) {
-        error = out ? QStringLiteral("--out %1: expected a name ending in .png or .svg").arg(*out)
-                    : QStringLiteral("name the picture with --out FILE.png or FILE.svg");
+        error = out ? Text::tr("--out %1: expected a name ending in .png or .svg").arg(*out)
+                    : Text::tr("name the picture with --out FILE.png or FILE.svg");
         return std::nullopt;
     }
     options.out = *out;
@@ -53,9 +54,8 @@ std::optional<PlotOptions> parsePlotOptions(const ParsedArguments& arguments, QS
         if (const auto text = arguments.value(name)) {
             const auto value = parseInteger(*text, 100, largestSide);
             if (!value) {
-                error = QStringLiteral("%1 %2: expected 100..%3 pixels")
-                            .arg(name, *text)
-                            .arg(largestSide);
+                error =
+                    Text::tr("%1 %2: expected 100..%3 pixels").arg(name, *text).arg(largestSide);
                 return std::nullopt;
             }
             *side = *value;

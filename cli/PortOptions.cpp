@@ -1,6 +1,7 @@
 #include "PortOptions.h"
 
 #include "Numbers.h"
+#include "Text.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -21,7 +22,7 @@ std::optional<uint8_t> indexOf(const std::array<const char16_t*, N>& names, cons
 }
 
 bool invalid(QString& error, const QString& option, const QString& value, const QString& allowed) {
-    error = QStringLiteral("%1 %2: expected %3").arg(option, value, allowed);
+    error = Text::tr("%1 %2: expected %3").arg(option, value, allowed);
     return false;
 }
 
@@ -35,7 +36,7 @@ bool parsePort(const QString& text, PortOptions& options, QString& error) {
     }
     if (!text.contains(u'/'))
         return invalid(error, QStringLiteral("--port"), text,
-                       QStringLiteral("a device path such as /dev/ttyUSB0, or COM1..COM4"));
+                       Text::tr("a device path such as /dev/ttyUSB0, or COM1..COM4"));
     options.devicePath = text;
     return true;
 }
@@ -57,7 +58,7 @@ std::optional<PortOptions> parsePortOptions(const ParsedArguments& arguments, QS
     if (const auto text = arguments.value(QStringLiteral("--baud"))) {
         const auto baud = parseInteger(*text, 1, 100000000);
         if (!baud) {
-            invalid(error, QStringLiteral("--baud"), *text, QStringLiteral("a rate in baud"));
+            invalid(error, QStringLiteral("--baud"), *text, Text::tr("a rate in baud"));
             return std::nullopt;
         }
         options.baud = static_cast<uint32_t>(*baud);
@@ -66,14 +67,14 @@ std::optional<PortOptions> parsePortOptions(const ParsedArguments& arguments, QS
         options.parity = indexOf(parityNames, *text);
         if (!options.parity) {
             invalid(error, QStringLiteral("--parity"), *text,
-                    QStringLiteral("none, odd, even, mark or space"));
+                    Text::tr("none, odd, even, mark or space"));
             return std::nullopt;
         }
     }
     if (const auto text = arguments.value(QStringLiteral("--stop-bits"))) {
         options.stopBits = indexOf(stopBitNames, *text);
         if (!options.stopBits) {
-            invalid(error, QStringLiteral("--stop-bits"), *text, QStringLiteral("1, 1.5 or 2"));
+            invalid(error, QStringLiteral("--stop-bits"), *text, Text::tr("1, 1.5 or 2"));
             return std::nullopt;
         }
     }

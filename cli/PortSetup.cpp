@@ -2,6 +2,7 @@
 
 #include "ExitCode.h"
 #include "Output.h"
+#include "Text.h"
 
 #include "config/ConfigFile.h"
 #include "config/ConfigLocation.h"
@@ -53,20 +54,20 @@ int setUpPort(TComDriver& driver, const PortOptions& options) {
         break;
     case config::LoadOutcome::NoFile:
         if (options.configFile) {
-            printMessage(QStringLiteral("configuration file %1 does not exist").arg(path));
+            printMessage(Text::tr("configuration file %1 does not exist").arg(path));
             return ExitNoInput;
         }
         break;
     case config::LoadOutcome::Unreadable:
-        printMessage(QStringLiteral("cannot read configuration file %1: %2").arg(path, reason));
+        printMessage(Text::tr("cannot read configuration file %1: %2").arg(path, reason));
         return ExitNoInput;
     }
     applyOptions(driver, options);
     // Every read would fail after its request: say so before the first one.
     if (driver.WaitTime == 0) {
-        printMessage(QStringLiteral("configuration file %1 gives WaitTime 0, a reply timeout "
-                                    "that no reply can meet: set WaitTime to 1..65535 there, or "
-                                    "give --wait-ms")
+        printMessage(Text::tr("configuration file %1 gives WaitTime 0, a reply timeout "
+                              "that no reply can meet: set WaitTime to 1..65535 there, or "
+                              "give --wait-ms")
                          .arg(path));
         return ExitUsage;
     }

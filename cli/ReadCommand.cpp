@@ -10,6 +10,7 @@
 #include "PortProblem.h"
 #include "PortSetup.h"
 #include "ProgressDisplay.h"
+#include "Text.h"
 
 #include "data/DateTime.h"
 
@@ -51,8 +52,8 @@ std::optional<ReadOptions> parseReadOptions(const ParsedArguments& arguments, QS
             if (*kind == QStringView(kindNames[i]))
                 options.kind = static_cast<uint8_t>(i);
         if (!options.kind) {
-            error = QStringLiteral("--kind %1: expected all, dips, excursions, excursion-values, "
-                                   "daily or settings")
+            error = Text::tr("--kind %1: expected all, dips, excursions, excursion-values, "
+                             "daily or settings")
                         .arg(*kind);
             return std::nullopt;
         }
@@ -63,17 +64,17 @@ std::optional<ReadOptions> parseReadOptions(const ParsedArguments& arguments, QS
     if (!target->device.isEmpty())
         options.history = *target;
     else if (arguments.value(QStringLiteral("--db"))) {
-        error = QStringLiteral("--db needs --device NAME: the name the monitor is kept under");
+        error = Text::tr("--db needs --device NAME: the name the monitor is kept under");
         return std::nullopt;
     }
     const auto out = arguments.value(QStringLiteral("--out"));
     if ((!out || out->isEmpty()) && !options.history) {
-        error = QStringLiteral("--out FILE.qv or --device NAME is required");
+        error = Text::tr("--out FILE.qv or --device NAME is required");
         return std::nullopt;
     }
     options.out = out.value_or(QString());
     if (!arguments.operands.isEmpty()) {
-        error = QStringLiteral("unexpected argument %1").arg(arguments.operands.first());
+        error = Text::tr("unexpected argument %1").arg(arguments.operands.first());
         return std::nullopt;
     }
     return options;
@@ -85,30 +86,29 @@ QString wrongDataText(const TComDriver& driver) {
     const int received = driver.Received;
     switch (driver.WrongDataCause) {
     case WrongData::NoReply:
-        return QStringLiteral("nothing came within %1 ms").arg(driver.WaitTime);
+        return Text::tr("nothing came within %1 ms").arg(driver.WaitTime);
     case WrongData::Length:
         if (received > TComDriver::ReplySize + 2)
-            return QStringLiteral("a reply of the wrong length, more than %1 bytes")
+            return Text::tr("a reply of the wrong length, more than %1 bytes")
                 .arg(TComDriver::ReplySize + 2);
-        return QStringLiteral("a reply of the wrong length, %1 bytes instead of %2")
+        return Text::tr("a reply of the wrong length, %1 bytes instead of %2")
             .arg(received)
             .arg(TComDriver::ReplySize);
     case WrongData::LineClosed:
-        return QStringLiteral("the line closed (hang-up or read error) after %1 bytes")
-            .arg(received);
+        return Text::tr("the line closed (hang-up or read error) after %1 bytes").arg(received);
     case WrongData::EchoMismatch:
-        return QStringLiteral("%1 bytes came, but the first two are not the echo of the request")
+        return Text::tr("%1 bytes came, but the first two are not the echo of the request")
             .arg(received);
     case WrongData::EndlessInput:
-        return QStringLiteral("the line never fell silent before the request, so none was sent");
+        return Text::tr("the line never fell silent before the request, so none was sent");
     case WrongData::EndlessReply:
-        return QStringLiteral("the reply did not end in the time the longest one takes at this "
-                              "rate (%1 bytes came)")
+        return Text::tr("the reply did not end in the time the longest one takes at this "
+                        "rate (%1 bytes came)")
             .arg(received);
     case WrongData::None:
         break;
     }
-    return QStringLiteral("wrong data");
+    return Text::tr("wrong data");
 }
 
 QString failureText(uint8_t result, const TComDriver& driver, const QString& port) {
@@ -116,9 +116,9 @@ QString failureText(uint8_t result, const TComDriver& driver, const QString& por
     case TComDriver::ResultPortError:
         return portOpenProblem(driver.DevicePath(), driver.OpenError);
     case TComDriver::ResultWrongData:
-        return QStringLiteral("no valid reply on %1: %2").arg(port, wrongDataText(driver));
+        return Text::tr("no valid reply on %1: %2").arg(port, wrongDataText(driver));
     default:
-        return QStringLiteral("aborted");
+        return Text::tr("aborted");
     }
 }
 
@@ -148,7 +148,7 @@ history::ReadRecord historyRecord(const TQV& store, const ReadOptions& options, 
 // One device: read, then save and keep. Returns its exit status.
 int readDevice(TQV& store, const ReadOptions& options, uint8_t address, InterruptWatch& interrupt) {
     const QString port = portLabel(*store.Com, options.port);
-    const QString device = QStringLiteral("device %1 on %2").arg(address).arg(port);
+    const QString device = Text::tr("device %1 on %2").arg(address).arg(port);
     store.Clear();
     ProgressDisplay progress(device);
     const uint8_t result = runDeviceRead(store, address, options.kind, interrupt,
@@ -162,10 +162,9 @@ int readDevice(TQV& store, const ReadOptions& options, uint8_t address, Interrup
     if (!options.out.isEmpty()) {
         const QString name = deviceOutputName(options.out, address, options.addresses.size() > 1);
         if (QString reason; store.SaveToFile(name, reason)) {
-            printMessage(device + QStringLiteral(": read into ") + name);
+            printMessage(device + Text::tr(": read into ") + name);
         } else {
-            printMessage(device +
-                         QStringLiteral(": read, but cannot write %1: %2").arg(name, reason));
+            printMessage(device + Text::tr(": read, but cannot write %1: %2").arg(name, reason));
             status = ExitCannotCreate;
         }
     }

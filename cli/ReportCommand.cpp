@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "ExitCode.h"
 #include "Output.h"
+#include "Text.h"
 
 #include "chart/ReportPdf.h"
 
@@ -25,7 +26,7 @@ std::optional<ReportOptions> parseReportOptions(const ParsedArguments& arguments
         return std::nullopt;
     const auto out = arguments.value(QStringLiteral("--out"));
     if (!out || out->isEmpty()) {
-        error = QStringLiteral("name the report with --out FILE.pdf");
+        error = Text::tr("name the report with --out FILE.pdf");
         return std::nullopt;
     }
     return ReportOptions{*archive, *out};

@@ -8,6 +8,7 @@
 #include "PortProblem.h"
 #include "PortSetup.h"
 #include "ProgressDisplay.h"
+#include "Text.h"
 
 #include <cstdio>
 
@@ -36,17 +37,17 @@ std::optional<ScanOptions> parseScanOptions(const ParsedArguments& arguments, QS
             continue;
         const auto address = parseInteger(*text, 1, 255);
         if (!address) {
-            error = QStringLiteral("%1 %2: expected an address 1..255").arg(name, *text);
+            error = Text::tr("%1 %2: expected an address 1..255").arg(name, *text);
             return std::nullopt;
         }
         *bound = *address;
     }
     if (options.from > options.to) {
-        error = QStringLiteral("--from %1 is after --to %2").arg(options.from).arg(options.to);
+        error = Text::tr("--from %1 is after --to %2").arg(options.from).arg(options.to);
         return std::nullopt;
     }
     if (!arguments.operands.isEmpty()) {
-        error = QStringLiteral("unexpected argument %1").arg(arguments.operands.first());
+        error = Text::tr("unexpected argument %1").arg(arguments.operands.first());
         return std::nullopt;
     }
     return options;
@@ -78,7 +79,7 @@ int scanCommand(const QStringList& arguments) {
         return status;
     const QString port = portLabel(*store.Com, options->port);
     InterruptWatch interrupt;
-    ProgressDisplay progress(QStringLiteral("scanning %1").arg(port));
+    ProgressDisplay progress(Text::tr("scanning %1").arg(port));
     const int count = options->to - options->from + 1;
     std::printf("address\tdevice address\tarchive period, s\n");
     int found = 0;
@@ -96,15 +97,14 @@ int scanCommand(const QStringList& arguments) {
             return ExitPort;
         } else if (result == TComDriver::ResultAborted) {
             progress.finish();
-            printMessage(QStringLiteral("scan stopped at address %1; %2 device(s) found")
-                             .arg(address)
-                             .arg(found));
+            printMessage(Text::tr("scan stopped at address %1; %n device(s) found", nullptr, found)
+                             .arg(address));
             return ExitAborted;
         }
     }
     progress.show(100);
     progress.finish();
-    printMessage(QStringLiteral("%1 device(s) answered on %2").arg(found).arg(port));
+    printMessage(Text::tr("%n device(s) answered on %1", nullptr, found).arg(port));
     return found > 0 ? ExitSuccess : ExitWrongData;
 }
 

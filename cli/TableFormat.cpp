@@ -1,5 +1,7 @@
 #include "TableFormat.h"
 
+#include "Text.h"
+
 namespace cli {
 
 std::optional<TableFormat> parseTableFormat(const ParsedArguments& arguments, QString& error) {
@@ -11,7 +13,7 @@ std::optional<TableFormat> parseTableFormat(const ParsedArguments& arguments, QS
         return TableFormat::Csv;
     if (format == u"json")
         return TableFormat::Json;
-    error = QStringLiteral("--format %1: expected tsv, csv or json").arg(format);
+    error = Text::tr("--format %1: expected tsv, csv or json").arg(format);
     return std::nullopt;
 }
 
@@ -21,13 +23,13 @@ std::optional<QChar> parseCsvSeparator(const ParsedArguments& arguments, TableFo
     if (!separator)
         return u';';
     if (format != TableFormat::Csv) {
-        error = QStringLiteral("--sep is for --format csv");
+        error = Text::tr("--sep is for --format csv");
         return std::nullopt;
     }
     if (separator->size() != 1 || *separator == u"\"" || *separator == u"\r" ||
         *separator == u"\n") {
-        error = QStringLiteral("--sep %1: expected one character other than a double quote or "
-                               "a line end")
+        error = Text::tr("--sep %1: expected one character other than a double quote or "
+                         "a line end")
                     .arg(*separator);
         return std::nullopt;
     }

@@ -1,35 +1,18 @@
 #include "Usage.h"
 
+#include "CommandTable.h"
+#include "Commands.h"
 #include "ExitCode.h"
+#include "HelpTexts.h"
+#include "Text.h"
 
 #include <cstdio>
 
 namespace cli {
 
-namespace {
+namespace helptext {
 
-const char* const generalText = R"(Usage: zidave-cli COMMAND [OPTIONS]
-Reads the archives of four-channel voltage monitors over a serial line and exports archive
-files (*.qv) for spreadsheets and programs.
-
-Commands:
-  read       read devices into archive files
-  export     write the lists of an archive file as tsv, csv or json
-  settings   print the settings block of an archive file
-  scan       find the devices that answer on a port
-  summary    count and classify what happened on each channel of an archive file
-  plot       draw the chart of a channel as PNG or SVG
-  report     write a PDF with the settings, the summary and the charts
-  import     keep archive files in the history of reads
-  history    a device's kept records, with real years, or the known devices
-  help [COMMAND]
-             this text, or the options of a command (also: zidave-cli COMMAND --help)
-
-Options:
-  --version  the version of zidave-cli
-)";
-
-const char* const portOptionsText =
+const char* const portOptions =
     R"(  --port DEVICE      a device path (/dev/ttyUSB0) or COM1..COM4, resolved as the window
                      resolves it (ZIDAVE_COMn, the mapping in Config.ini, /dev/ttyS0..3)
   --baud RATE        line speed in baud
@@ -46,7 +29,7 @@ $XDG_CONFIG_HOME/ro-zidave/Config.ini), or without one: COM1, 57600 baud, no par
 bit, line control 1, 500 ms.
 )";
 
-const char* const readText =
+const char* const read =
     R"(Usage: zidave-cli read [--port DEVICE] [--address LIST] [--kind KIND]
                       [PORT OPTIONS] [--out FILE.qv] [--device NAME [--db [DB]]]
 Reads devices and writes what each holds into an archive file, as the window saves it,
@@ -77,7 +60,7 @@ history cannot be opened or written; 75 the history was locked by another progra
 long. With several devices: the first failure's status.
 )";
 
-const char* const exportText =
+const char* const exportFile =
     R"(Usage: zidave-cli export FILE.qv [--list all|0..15] [--format tsv|csv|json]
                         [--out PATH|-] [--sep CHAR]
 Writes the lists of an archive file as tables whose header rows and cells are the texts that
@@ -106,7 +89,7 @@ Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read (missin
 permission, too large or damaged, with the reason); 73 an output file cannot be written.
 )";
 
-const char* const settingsText = R"(Usage: zidave-cli settings FILE.qv
+const char* const settings = R"(Usage: zidave-cli settings FILE.qv
 Prints the settings block of an archive file as the window's settings page shows it: device
 address, archive period and each channel's setpoints, coefficient and zero level.
 
@@ -117,7 +100,7 @@ FILE.qv may be - for standard input.
 Exit status: 0 printed; 64 bad usage; 66 the archive file cannot be read.
 )";
 
-const char* const scanText =
+const char* const scan =
     R"(Usage: zidave-cli scan [--port DEVICE] [--from N] [--to N] [PORT OPTIONS]
 Asks every address in turn for its settings and lists the devices that answer: a header line,
 then one tab-separated line per device with the address asked, the device address in its
@@ -134,7 +117,7 @@ Exit status: 0 a device answered; 1 the port cannot be opened; 2 no device answe
 file cannot be read; 73 standard output is closed.
 )";
 
-const char* const summaryText =
+const char* const summary =
     R"(Usage: zidave-cli summary FILE.qv [--format tsv|csv|json] [--out PATH|-] [--sep CHAR]
 Prints the summary of each channel, as the chart window shows it: the numbers of dips,
 excursions out of tolerance and power-ons, the time out of tolerance (each "Выход за допуск"
@@ -153,7 +136,7 @@ Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
 cannot be written.
 )";
 
-const char* const plotText =
+const char* const plot =
     R"(Usage: zidave-cli plot FILE.qv --channel N --out FILE.png|FILE.svg
                       [--width PIXELS] [--height PIXELS]
 Draws the chart of a channel as the chart window shows it: the daily minimum and maximum,
@@ -169,7 +152,7 @@ Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
 cannot be written.
 )";
 
-const char* const reportText = R"(Usage: zidave-cli report FILE.qv --out FILE.pdf
+const char* const report = R"(Usage: zidave-cli report FILE.qv --out FILE.pdf
 Writes one PDF, A4: a page with the device's settings and the summary of the four channels,
 then a page per channel with its chart and its summary, in the regional formats of the
 current locale. Needs no display.
@@ -181,23 +164,24 @@ Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
 cannot be written.
 )";
 
-const char* const historyDbText =
+const char* const historyDb =
     R"(  --db [DB]          the history: an SQLite file, or postgresql://USER@HOST[:PORT]/NAME
                      for a shared server (the password from PGPASSWORD or ~/.pgpass, never
                      here). Default: $ZIDAVE_HISTORY_DB, else
                      $XDG_DATA_HOME/ro-zidave/history.sqlite (~/.local/share/...)
 )";
 
-const char* const importText =
+const char* const import =
     R"(Usage: zidave-cli import FILE.qv... --device NAME [--read-at TIME] [--db DB]
 Keeps archive files in the history of reads: each event once, dated in its real year, each
 day once with the values of its latest read. Each file is one transaction: a damaged file
 adds nothing, and the other files go on.
 
   --device NAME      the name the monitor is kept under
-  --read-at TIME     when the file was read, YYYY-MM-DD[THH:MM[:SS]] local time (one file
-                     only); default: the file's modification time. The real years of the
-                     events depend on it
+  --read-at TIME     when the file was read (one file only): YYYY-MM-DD, YYYY-MM-DDTHH:MM
+                     or YYYY-MM-DDTHH:MM:SS in local time, or with Z or +HH:MM/-HH:MM after
+                     the time, converted to local time; default: the file's modification
+                     time. The real years of the events depend on it
 %1  --help             this text
 
 Exit status: 0 every file was kept; 64 bad usage; 66 a file cannot be read (missing,
@@ -206,7 +190,7 @@ failed; 75 the history was locked by another program for too long (try again lat
 several files: the first failure's status.
 )";
 
-const char* const historyText =
+const char* const history =
     R"(Usage: zidave-cli history --device NAME [--from DATE] [--to DATE]
                          [--list N | --kind KIND] [--format tsv|csv|json] [--db DB]
        zidave-cli history --devices [--format tsv|csv|json] [--db DB]
@@ -226,50 +210,77 @@ and the span of their events.
 Values are scaled by the coefficients of the device's latest settings read up to --to.
 
 Exit status: 0 printed; 64 bad usage; 66 no such device; 74 the history cannot be opened or is
-of a newer version.
+of a newer version; 75 the history was locked by another program for too long (try again
+later).
 )";
 
-const char* const helpText = R"(Usage: zidave-cli help [COMMAND]
+const char* const help = R"(Usage: zidave-cli help [COMMAND]
 Shows the commands, or the options of COMMAND.
 )";
+
+} // namespace helptext
+
+namespace {
+
+const char* const generalHeader = R"(Usage: zidave-cli COMMAND [OPTIONS]
+Reads the archives of four-channel voltage monitors over a serial line and exports archive
+files (*.qv) for spreadsheets and programs.
+
+Commands:
+)";
+
+const char* const generalFooter = R"(
+Options:
+  --version  the version of zidave-cli
+)";
+
+// The names sit in a column this wide; a longer one has its summary on the next line.
+constexpr int nameColumn = 11;
+
+QString commandLine(const Command& row) {
+    const QString name =
+        QStringLiteral("  ") + QString::fromUtf8(row.name) + QString::fromUtf8(row.operands);
+    const QString summary = QString::fromUtf8(row.summary) + u'\n';
+    if (name.size() < 2 + nameColumn)
+        return name.leftJustified(2 + nameColumn) + summary;
+    return name + u'\n' + QString(2 + nameColumn, u' ') + summary;
+}
 
 } // namespace
 
 QString generalHelp() {
-    return QString::fromUtf8(generalText);
+    QString text = QString::fromUtf8(generalHeader);
+    for (const Command& row : commandTable())
+        text += commandLine(row);
+    return text + QString::fromUtf8(generalFooter);
 }
 
 std::optional<QString> commandHelp(const QString& command) {
-    const QString portOptions = QString::fromUtf8(portOptionsText);
-    if (command == u"read")
-        return QString::fromUtf8(readText).arg(portOptions);
-    if (command == u"export")
-        return QString::fromUtf8(exportText);
-    if (command == u"settings")
-        return QString::fromUtf8(settingsText);
-    if (command == u"scan")
-        return QString::fromUtf8(scanText).arg(portOptions);
-    if (command == u"summary")
-        return QString::fromUtf8(summaryText);
-    if (command == u"plot")
-        return QString::fromUtf8(plotText);
-    if (command == u"report")
-        return QString::fromUtf8(reportText);
-    if (command == u"import")
-        return QString::fromUtf8(importText).arg(QString::fromUtf8(historyDbText));
-    if (command == u"history")
-        return QString::fromUtf8(historyText).arg(QString::fromUtf8(historyDbText));
-    if (command == u"help")
-        return QString::fromUtf8(helpText);
-    return std::nullopt;
+    const Command* row = findCommand(command);
+    if (!row)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(row->helpText);
+    return row->insertion ? text.arg(QString::fromUtf8(row->insertion)) : text;
+}
+
+int helpCommand(const QStringList& arguments) {
+    if (arguments.isEmpty())
+        return printHelp(generalHelp());
+    const QString topic =
+        arguments.first() == u"--help" ? QStringLiteral("help") : arguments.first();
+    const auto help = commandHelp(topic);
+    if (!help || arguments.size() > 1)
+        return usageError(QStringLiteral("help"),
+                          Text::tr("no such command %1").arg(arguments.join(u' ')));
+    return printHelp(*help);
 }
 
 int usageError(const QString& command, const QString& message) {
     const QString name =
         command.isEmpty() ? QStringLiteral("zidave-cli") : QStringLiteral("zidave-cli ") + command;
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                 name.toUtf8().constData(), message.toUtf8().constData(),
-                 name.toUtf8().constData());
+    const QString hint = Text::tr("Try '%1 --help' for more information.").arg(name);
+    std::fprintf(stderr, "%s: %s\n%s\n", name.toUtf8().constData(), message.toUtf8().constData(),
+                 hint.toUtf8().constData());
     return ExitUsage;
 }
 

@@ -3,21 +3,45 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 namespace history {
 
 namespace {
 
 const QString scheme = QStringLiteral("postgresql");
+const QString schemeEnd = QStringLiteral("://");
 
-bool looksLikeUrl(const QString& text) {
-    return text.startsWith(scheme + QStringLiteral("://")) ||
-           text.startsWith(QStringLiteral("postgres://"));
+// The scheme of a URL, in lower case; empty for a file name.
+QString schemeOf(const QString& text) {
+    const qsizetype end = text.indexOf(schemeEnd);
+    return end < 0 ? QString() : text.left(end).toLower();
+}
+
+// A URL as it may be repeated in a message: without the user and password, up to the last
+// '@' (a password may hold '/' too).
+QString withoutUserInfo(const QString& text) {
+    const qsizetype afterScheme = text.indexOf(schemeEnd) + schemeEnd.size();
+    const qsizetype at = text.lastIndexOf(u'@');
+    if (at < afterScheme)
+        return text;
+    return text.left(afterScheme) + text.mid(at + 1);
+}
+
+// 1..65535 in plain digits: no sign, no spaces.
+std::optional<int> portNumber(const QString& text) {
+    if (text.isEmpty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    const int port = text.toInt();
+    if (port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
 }
 
 std::optional<Location> parseUrl(const QString& text, QString& error) {
     // QUrl would take "%2Ftmp%2Fsock" as a host name and refuse it; split by hand.
-    const qsizetype afterScheme = text.indexOf(QStringLiteral("://")) + 3;
+    const qsizetype afterScheme = text.indexOf(schemeEnd) + schemeEnd.size();
     const qsizetype slash = text.indexOf(u'/', afterScheme);
     const QString authority = text.mid(afterScheme, slash < 0 ? -1 : slash - afterScheme);
     const QString path = slash < 0 ? QString() : text.mid(slash + 1);
@@ -36,12 +60,12 @@ std::optional<Location> parseUrl(const QString& text, QString& error) {
     }
     if (const qsizetype colon = hostPort.lastIndexOf(u':');
         colon >= 0 && !hostPort.endsWith(u']')) {
-        bool ok = false;
-        location.port = hostPort.mid(colon + 1).toInt(&ok);
-        if (!ok || location.port < 1 || location.port > 65535) {
-            error = QStringLiteral("%1: the port must be 1..65535").arg(text);
+        const auto port = portNumber(hostPort.mid(colon + 1));
+        if (!port) {
+            error = QStringLiteral("%1: the port must be 1..65535").arg(withoutUserInfo(text));
             return std::nullopt;
         }
+        location.port = *port;
         hostPort = hostPort.left(colon);
     }
     location.host = QUrl::fromPercentEncoding(hostPort.toUtf8());
@@ -50,7 +74,8 @@ std::optional<Location> parseUrl(const QString& text, QString& error) {
     location.database = QUrl::fromPercentEncoding(path.toUtf8());
     if (location.host.isEmpty() || location.database.isEmpty() ||
         location.database.contains(u'/') || location.database.contains(u'?')) {
-        error = QStringLiteral("%1: expected postgresql://USER@HOST[:PORT]/NAME").arg(text);
+        error = QStringLiteral("%1: expected postgresql://USER@HOST[:PORT]/NAME")
+                    .arg(withoutUserInfo(text));
         return std::nullopt;
     }
     return location;
@@ -82,10 +107,12 @@ QString defaultLocationText() {
 
 std::optional<Location> parseLocation(const QString& text, QString& error) {
     const QString given = text.isEmpty() ? defaultLocationText() : text;
-    if (looksLikeUrl(given))
+    const QString urlScheme = schemeOf(given);
+    if (urlScheme == scheme || urlScheme == u"postgres")
         return parseUrl(given, error);
-    if (given.contains(QStringLiteral("://"))) {
-        error = QStringLiteral("%1: only postgresql:// URLs or SQLite files").arg(given);
+    if (given.contains(schemeEnd)) {
+        error = QStringLiteral("%1: only postgresql:// URLs or SQLite files")
+                    .arg(withoutUserInfo(given));
         return std::nullopt;
     }
     Location location;

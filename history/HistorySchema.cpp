@@ -100,9 +100,8 @@ Status newerSchema(HistoryDatabase& database, int version) {
     return {Status::NewerSchema,
             QStringLiteral("%1: the history has schema version %2, newer than this program's "
                            "%3; use a newer program (the database is left as it is)")
-                .arg(database.location().display())
-                .arg(version)
-                .arg(SchemaVersion)};
+                .arg(database.location().display(), QString::number(version),
+                     QString::number(SchemaVersion))};
 }
 
 Status migrate(HistoryDatabase& database) {

@@ -339,6 +339,56 @@ Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QSt
     return status;
 }
 
+// A NaN or infinite time would be kept as no moment at all, and hidden by every query.
+std::optional<int> listWithNonFiniteTime(const TArchive& archive) {
+    for (int list = 0; list < EventListCount; ++list)
+        for (const TIntArch& record : archive.Events[static_cast<std::size_t>(list)])
+            if (!std::isfinite(record.DateTime))
+                return list;
+    for (int channel = 0; channel < DailyListCount; ++channel)
+        for (const TExtArch& record : archive.Daily[static_cast<std::size_t>(channel)])
+            if (!std::isfinite(record.Date) || !std::isfinite(record.MinTime) ||
+                !std::isfinite(record.MaxTime))
+                return EventListCount + channel;
+    return std::nullopt;
+}
+
+// The marks and embeddings that reorder text on screen.
+bool isBidiControl(uint c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// Why a name cannot be kept, or empty. Names that differ only in what nobody sees, or in bytes
+// that are not text, would be two devices that look like one.
+QString nameProblem(const QString& name) {
+    if (!name.isValidUtf16())
+        return QStringLiteral("is not valid text (a lone surrogate)");
+    const QList<uint> characters = name.toUcs4();
+    if (characters.size() > maxNameLength)
+        return QStringLiteral("is longer than %1 characters").arg(maxNameLength);
+    for (const uint c : characters) {
+        const QString code = QStringLiteral("U+%1").arg(c, 4, 16, QChar(u'0')).toUpper();
+        if (c == QChar::ReplacementCharacter)
+            return QStringLiteral("is not valid UTF-8 (%1 stands for bytes that are not)")
+                .arg(code);
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+            return QStringLiteral("holds a control character (%1)").arg(code);
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return QStringLiteral("holds a line break (%1)").arg(code);
+        case QChar::Other_Format:
+            return isBidiControl(c)
+                       ? QStringLiteral("holds a bidirectional control character (%1)").arg(code)
+                       : QStringLiteral("holds an invisible character (%1)").arg(code);
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<QString> deviceName(const QString& given, QString& error) {
@@ -347,13 +397,8 @@ std::optional<QString> deviceName(const QString& given, QString& error) {
         error = QStringLiteral("the device needs a name");
         return std::nullopt;
     }
-    if (name.size() > maxNameLength) {
-        error = QStringLiteral("the device name is longer than %1 characters").arg(maxNameLength);
-        return std::nullopt;
-    }
-    if (std::any_of(name.begin(), name.end(),
-                    [](QChar c) { return c.category() == QChar::Other_Control; })) {
-        error = QStringLiteral("the device name holds a control character");
+    if (const QString why = nameProblem(name); !why.isEmpty()) {
+        error = QStringLiteral("the device name ") + why;
         return std::nullopt;
     }
     return name;
@@ -366,6 +411,10 @@ Status writeRead(HistoryDatabase& database, const ReadRecord& read, WriteSummary
         return {Status::Refused, error};
     if (!std::isfinite(read.readAt) || !dateOf(read.readAt).isValid())
         return {Status::Refused, QStringLiteral("the moment of the read is not a date")};
+    if (const auto list = listWithNonFiniteTime(read.archive))
+        return {Status::Refused,
+                QStringLiteral("the archive is damaged: list %1 holds a time that is not a number")
+                    .arg(*list)};
     Status status = database.beginWrite();
     if (!status.ok())
         return status;

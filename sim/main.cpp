@@ -1,5 +1,8 @@
 // zidave-sim: the device on a pseudo-terminal, for the program, its tests and the demo.
 #include "sim/SimDevice.h"
+#include "translations/ProgramTranslations.h"
+
+#include <QCoreApplication>
 
 #include <charconv>
 #include <csignal>
@@ -16,7 +19,11 @@ namespace {
 
 constexpr int usageError = 64;
 
-constexpr const char* usageText = R"(Usage: zidave-sim [OPTIONS]
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(sim)
+};
+
+const char* const usageText = QT_TRANSLATE_NOOP("sim", R"(Usage: zidave-sim [OPTIONS]
 Serves the archives of a voltage monitor on a pseudo-terminal and prints its path.
 
   --address N        device address to answer, 1..255 (default 1)
@@ -30,7 +37,7 @@ Serves the archives of a voltage monitor on a pseudo-terminal and prints its pat
   --log FILE         write every request received to FILE, in hex, one a line
   --help             this text
   --version          the version of zidave-sim
-)";
+)");
 
 std::optional<int> parseNumber(std::string_view text, int low, int high) {
     int value = 0;
@@ -40,8 +47,12 @@ std::optional<int> parseNumber(std::string_view text, int low, int high) {
     return value;
 }
 
-int usage(const std::string& message) {
-    std::fprintf(stderr, "zidave-sim: %s\n%s", message.c_str(), usageText);
+void printText(std::FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+}
+
+int usage(const QString& message) {
+    printText(stderr, QStringLiteral("zidave-sim: %1\n%2").arg(message, Text::tr(usageText)));
     return usageError;
 }
 
@@ -56,11 +67,13 @@ const std::map<std::string_view, sim::Fault> faults = {
 } // namespace
 
 int main(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    installProgramTranslations(*QCoreApplication::instance(), QStringLiteral("zidave-sim"));
     sim::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help") {
-            std::fputs(usageText, stdout);
+            printText(stdout, Text::tr(usageText));
             return 0;
         }
         if (arg == "--version") {
@@ -75,9 +88,10 @@ int main(int argc, char** argv) {
             options.bitsPerByte = 11;
             continue;
         }
+        const QString name = QString::fromUtf8(arg.data(), qsizetype(arg.size()));
         if (i + 1 >= argc)
-            return usage(arg.starts_with("--") ? std::string(arg) + " needs a value"
-                                               : "unknown argument " + std::string(arg));
+            return usage(arg.starts_with("--") ? Text::tr("%1 needs a value").arg(name)
+                                               : Text::tr("unknown argument %1").arg(name));
         const std::string_view value = argv[++i];
         const auto number = [&](int low, int high) { return parseNumber(value, low, high); };
         if (arg == "--address" && number(1, 255)) {
@@ -95,7 +109,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--log") {
             options.logPath = value;
         } else {
-            return usage("bad argument " + std::string(arg) + " " + std::string(value));
+            return usage(Text::tr("bad argument %1 %2")
+                             .arg(name, QString::fromUtf8(value.data(), qsizetype(value.size()))));
         }
     }
 

@@ -279,10 +279,10 @@ TEST_P(ExportFailure, ExitsWithTheReasonAndLeavesTheOutputAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ExportFailure,
-    testing::Values(FailureCase{"missing_archive", "none.qv", "out.tsv", 66, "none.qv: missing ("},
+    testing::Values(FailureCase{"missing_archive", "none.qv", "out.tsv", 66, "none.qv: его нет ("},
                     FailureCase{"truncated_archive", "short.qv", "out.tsv", 66,
-                                "short.qv: damaged: the count of list 3 is missing, the file "
-                                "ends at byte 40"},
+                                "short.qv: повреждён: нет числа записей списка 3, файл "
+                                "кончается на байте 40"},
                     FailureCase{"folder_as_archive", ".", "out.tsv", 66, "it is a folder"},
                     FailureCase{"unwritable_output", "day.qv", "/dev/null/out.tsv", 73,
                                 "/dev/null/out.tsv"}),

@@ -109,6 +109,34 @@ INSTANTIATE_TEST_SUITE_P(Commands, ToolHelp,
                          testing::Values("read", "export", "settings", "scan", "summary", "plot",
                                          "report", "help"));
 
+struct Language {
+    const char* name;
+    const char* locale;
+    QStringList arguments;
+    const char* text;
+};
+
+class ToolLanguage : public testing::TestWithParam<Language> {};
+
+// The locale of messages decides; LANGUAGE, which would override it, is left out.
+TEST_P(ToolLanguage, SpeaksTheLanguageOfTheLocale) {
+    QProcessEnvironment environment = toolEnvironment(QString::fromUtf8(GetParam().locale));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    const ToolRun run = runTool(GetParam().arguments, environment);
+    EXPECT_TRUE((run.out + run.err).contains(GetParam().text))
+        << run.out.toStdString() << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ToolLanguage,
+    testing::Values(
+        Language{
+            "russian_error", "ru_RU.UTF-8", {QStringLiteral("fetch")}, "неизвестная команда fetch"},
+        Language{"c_error", "C.UTF-8", {QStringLiteral("fetch")}, "unknown command fetch"},
+        Language{"us_error", "en_US.UTF-8", {QStringLiteral("fetch")}, "unknown command fetch"},
+        Language{"russian_hint", "ru_RU.UTF-8", {}, "Подробнее: «zidave-cli --help»"}),
+    named::CaseName{});
+
 TEST(ToolHelp, GeneralHelpNamesEveryCommand) {
     const ToolRun run = runTool({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);

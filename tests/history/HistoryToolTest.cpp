@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -272,7 +273,30 @@ TEST_P(HistoryTool, ANewerSchemaIsRefusedWithItsReason) {
     const ToolRun query = runTool({QStringLiteral("history"), QStringLiteral("--devices"),
                                    QStringLiteral("--db"), dbArgument()});
     EXPECT_EQ(query.exitCode, 74);
-    EXPECT_TRUE(query.err.contains("schema version 2")) << query.err.toStdString();
+    // Filled in one pass: a socket folder's "%2F" in the URL is not taken for a placeholder.
+    EXPECT_TRUE(query.err.contains((dbArgument() + QStringLiteral(": the history has schema "
+                                                                  "version 2, newer than this "
+                                                                  "program's 1"))
+                                       .toUtf8()))
+        << query.err.toStdString();
+}
+
+TEST_P(HistoryTool, AnArchiveWithTimesThatAreNoNumbersIsDamagedAndKeepsNothing) {
+    for (const double time : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        TArchive archive;
+        archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
+        archive.Events[5] = {{time, 3, 201}};
+        writeArchive(file(QStringLiteral("read.qv")), archive);
+        const ToolRun run = runTool({QStringLiteral("import"), file(QStringLiteral("read.qv")),
+                                     QStringLiteral("--device"), QStringLiteral("ПС"),
+                                     QStringLiteral("--db"), dbArgument()});
+        EXPECT_EQ(run.exitCode, 66) << time;
+        EXPECT_TRUE(run.err.contains("not kept in the history: the archive is damaged: list 5 "
+                                     "holds a time that is not a number"))
+            << run.err.toStdString();
+        EXPECT_LE(rows(QStringLiteral("events")), 0);
+        EXPECT_LE(rows(QStringLiteral("reads")), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HistoryTool, testing::Values(Engine::Sqlite, Engine::Postgres),

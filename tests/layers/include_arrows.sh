@@ -3,13 +3,14 @@
 # header of a folder that it may not depend on. The arrows: app and cli may use chart,
 # history, config, data, serial and files; web uses chart, history, data, serial and files;
 # chart and history use data, serial and files;
-# config and data use serial and files; serial, files and sim use none of ours.
+# config and data use serial and files; serial, files and sim use none of ours but the loader
+# of their texts' translations (translations), which uses none.
 set -euo pipefail
 root=${1:?usage: include_arrows.sh ROOT}
 
 declare -A allowed=(
-    [app]="chart history config data serial files"
-    [cli]="chart history config data serial files"
+    [app]="chart history config data serial files translations"
+    [cli]="chart history config data serial files translations"
     [web]="chart history data serial files"
     [chart]="data serial files"
     [history]="data serial files"
@@ -17,7 +18,8 @@ declare -A allowed=(
     [data]="serial files"
     [serial]=""
     [files]=""
-    [sim]=""
+    [sim]="translations"
+    [translations]=""
 )
 
 status=0

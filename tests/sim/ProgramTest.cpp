@@ -136,4 +136,27 @@ TEST(SimProgram, HelpListsTheOptions) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
+struct Language {
+    const char* name;
+    const char* locale;
+    const char* usage;
+};
+
+class SimLanguage : public testing::TestWithParam<Language> {};
+
+TEST_P(SimLanguage, HelpSpeaksTheLanguageOfTheLocale) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(GetParam().locale));
+    ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--help"}, environment);
+    EXPECT_EQ(sim.wait(3000), 0);
+    EXPECT_TRUE(sim.output().startsWith(GetParam().usage)) << sim.output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SimLanguage,
+                         testing::Values(Language{"russian", "ru_RU.UTF-8",
+                                                  "Использование: zidave-sim"},
+                                         Language{"c", "C.UTF-8", "Usage: zidave-sim"}),
+                         named::CaseName{});
+
 } // namespace

@@ -1,0 +1,51 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>sim</name>
+    <message>
+        <source>Usage: zidave-sim [OPTIONS]
+Serves the archives of a voltage monitor on a pseudo-terminal and prints its path.
+
+  --address N        device address to answer, 1..255 (default 1)
+  --scenario NAME    demo (default), empty or full
+  --echo             the line echoes the two request bytes before the reply
+  --baud N           pace the reply at N baud (default: as fast as the line takes it)
+  --parity-bit       a frame of 11 bits instead of 10 for the pacing
+  --fault NAME       silent, short, long, overlong, gap, noise, hangup or stale
+  --gap-ms N         pause of the gap fault, in milliseconds (default 1000)
+  --link PATH        also make PATH a symbolic link to the pseudo-terminal
+  --log FILE         write every request received to FILE, in hex, one a line
+  --help             this text
+  --version          the version of zidave-sim
+</source>
+        <translation>Использование: zidave-sim [ПАРАМЕТРЫ]
+Отдаёт архивы монитора напряжения на псевдотерминале и печатает его путь.
+
+  --address N        адрес, на который отвечать, 1..255 (по умолчанию 1)
+  --scenario ИМЯ     demo (по умолчанию), empty или full
+  --echo             линия повторяет два байта запроса перед ответом
+  --baud N           темп ответа N бод (по умолчанию: как быстро примет линия)
+  --parity-bit       кадр 11 бит вместо 10 для темпа
+  --fault ИМЯ        silent, short, long, overlong, gap, noise, hangup или stale
+  --gap-ms N         пауза неисправности gap, в миллисекундах (по умолчанию 1000)
+  --link ПУТЬ        сделать ещё ПУТЬ символической ссылкой на псевдотерминал
+  --log ФАЙЛ         писать каждый принятый запрос в ФАЙЛ, в hex, по одному в строке
+  --help             этот текст
+  --version          версия zidave-sim
+</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1: нужно значение</translation>
+    </message>
+    <message>
+        <source>unknown argument %1</source>
+        <translation>неизвестный аргумент %1</translation>
+    </message>
+    <message>
+        <source>bad argument %1 %2</source>
+        <translation>неверный аргумент %1 %2</translation>
+    </message>
+</context>
+</TS>
