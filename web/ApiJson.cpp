@@ -38,11 +38,13 @@ QJsonObject windowCounts(const std::array<int, FleetRow::Windows.size()>& counts
 QJsonObject settingsJson(const TSettingsBlock& settings) {
     QJsonArray channels;
     for (std::size_t c = 0; c < ChannelCount; ++c)
-        channels.append(QJsonObject{{"nominal", nominalVolts(static_cast<int>(c))},
-                                    {"lowSetpoint", settings.LowSetpoint[c]},
-                                    {"highSetpoint", settings.HighSetpoint[c]},
-                                    {"coefficient", static_cast<double>(settings.Coefficient[c])},
-                                    {"zeroLevel", settings.ZeroLevel[c]}});
+        channels.append(
+            QJsonObject{{"nominal", nominalVolts(static_cast<int>(c))},
+                        {"lowSetpoint", settings.LowSetpoint[c]},
+                        {"highSetpoint", settings.HighSetpoint[c]},
+                        // A float's own shortest text: 1.1, not 1.100000023841858.
+                        {"coefficient", QString::number(settings.Coefficient[c]).toDouble()},
+                        {"zeroLevel", settings.ZeroLevel[c]}});
     return {{"address", settings.DeviceAddress},
             {"archivePeriod", settings.ArchivePeriod},
             {"channels", channels}};

@@ -53,18 +53,18 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    // Charts and reports are drawn with widgets, never on a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zidave-web"));
-    QApplication::setApplicationVersion(QStringLiteral(ZIDAVE_VERSION));
-
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The application, which draws, is made only to serve: help, version and --add-user
+    // need no platform.
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("The history of reads as web pages and JSON, read-only."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Prints this help."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Prints the version."));
     const QCommandLineOption db(QStringLiteral("db"),
                                 QStringLiteral("The history: an SQLite file or "
                                                "postgresql://USER@HOST[:PORT]/NAME."),
@@ -92,14 +92,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption dygraphs(
         QStringLiteral("dygraphs"), QStringLiteral("The folder of Debian's libjs-dygraphs."),
         QStringLiteral("FOLDER"), QStringLiteral(ZIDAVE_DYGRAPHS_DIR));
-    parser.addOptions({db, listen, port, users, addUserOption, workers, dygraphs});
-    if (!parser.parse(QApplication::arguments()))
+    parser.addOptions({help, version, db, listen, port, users, addUserOption, workers, dygraphs});
+    if (!parser.parse(arguments))
         return fail(UsageError, parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs("\n", stdout);
         return 0;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (parser.isSet(version)) {
         std::puts("zidave-web " ZIDAVE_VERSION);
         return 0;
     }
@@ -128,6 +129,10 @@ int main(int argc, char** argv) {
         if (settings.users->empty())
             return fail(UsageError, QStringLiteral("%1 holds no user").arg(parser.value(users)));
     }
+    // Charts and reports are drawn with widgets, never on a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const auto location = history::parseLocation(parser.value(db), error);
     if (!location)
         return fail(UsageError, error);

@@ -83,7 +83,8 @@ WebServerProcess::WebServerProcess(const QString& db, const QStringList& extra,
 WebServerProcess::~WebServerProcess() {
     if (Process->running()) {
         Process->signal(SIGTERM);
-        Process->wait(10000);
+        // A stop by SIGTERM is a clean end; a sanitizer's finding is not.
+        EXPECT_EQ(Process->wait(20000), 0) << Process->errorOutput().toStdString();
     }
 }
 
