@@ -132,7 +132,7 @@ bool isLoopback(const QString& host) {
 
 WebServer::WebServer(HistoryAccess history, Drawing& drawing, ServerSettings settings)
     : History(std::move(history)), Drawer(drawing), Settings(std::move(settings)),
-      Http(std::make_unique<httplib::Server>()) {
+      Fleet(Settings.fleetPeriod), Http(std::make_unique<httplib::Server>()) {
     const int workers = std::max(1, Settings.workers);
     Http->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     Http->set_payload_max_length(ServerSettings::MaxBodyBytes);
@@ -140,6 +140,9 @@ WebServer::WebServer(HistoryAccess history, Drawing& drawing, ServerSettings set
     Http->set_write_timeout(10, 0);
     Http->set_keep_alive_timeout(2);
     Http->set_keep_alive_max_count(100);
+    // A response goes out as header and body: without this the second waits for the client's
+    // delayed acknowledgement, 40 ms on Linux.
+    Http->set_tcp_nodelay(true);
     addRoutes();
 }
 
@@ -242,14 +245,9 @@ bool WebServer::admitted(const Request& request, Response& response) {
 }
 
 void WebServer::fleet(const Request& request, Response& response) {
-    history::Status status;
-    history::HistoryDatabase* database = History.connection(status);
     std::vector<FleetRow> rows;
     const QDate today = QDate::currentDate();
-    if (database)
-        status = fleetStatus(*database, today, rows);
-    if (!status.ok()) {
-        History.reset();
+    if (const history::Status status = Fleet.rows(History, today, rows); !status.ok()) {
         sendProblem(request, response, 503, status.message);
         return;
     }
@@ -384,14 +382,9 @@ void WebServer::download(const Request& request, Response& response, const std::
 }
 
 void WebServer::apiFleet(const Request& request, Response& response) {
-    history::Status status;
-    history::HistoryDatabase* database = History.connection(status);
     std::vector<FleetRow> rows;
     const QDate today = QDate::currentDate();
-    if (database)
-        status = fleetStatus(*database, today, rows);
-    if (!status.ok()) {
-        History.reset();
+    if (const history::Status status = Fleet.rows(History, today, rows); !status.ok()) {
         sendProblem(request, response, 503, status.message);
         return;
     }

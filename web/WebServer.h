@@ -4,6 +4,7 @@
 // are drawn on the main thread through Drawing.
 
 #include "Drawing.h"
+#include "FleetCache.h"
 #include "HistoryAccess.h"
 #include "Passwords.h"
 #include "Sessions.h"
@@ -32,6 +33,8 @@ struct ServerSettings {
     int workers = DefaultWorkers; // requests handled at once
     QString dygraphsFolder;       // where Debian's libjs-dygraphs installs its files
     QLocale locale = QLocale::system();
+    // How long one working out of the fleet status serves every request.
+    std::chrono::milliseconds fleetPeriod = std::chrono::seconds(10);
 };
 
 // Loopback addresses and "localhost"; anything else is reachable from the network.
@@ -59,6 +62,7 @@ private:
     Drawing& Drawer;
     ServerSettings Settings;
     Sessions Logins;
+    FleetCache Fleet;
     std::unique_ptr<httplib::Server> Http;
     int Port = 0;
 
