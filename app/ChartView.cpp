@@ -1,6 +1,5 @@
 #include "ChartView.h"
 
-#include <QCursor>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
@@ -9,7 +8,8 @@ namespace {
 
 // One wheel notch shows 80 % of the range, or 125 % outwards.
 constexpr qreal zoomStep = 0.8;
-// How near, in pixels, the cursor must come to a point to show it.
+// How near, in pixels, the cursor must come to a point to show it, and may stray from it
+// before its text goes.
 constexpr qreal pickRadius = 6;
 
 } // namespace
@@ -17,7 +17,7 @@ constexpr qreal pickRadius = 6;
 TChartView::TChartView(QWidget* parent) : QChartView(parent) {
     setObjectName(QStringLiteral("ChartView"));
     setRenderHint(QPainter::Antialiasing);
-    setRubberBand(QChartView::RectangleRubberBand);
+    setRubberBand(QChartView::NoRubberBand);
     setMouseTracking(true);
 }
 
@@ -27,26 +27,70 @@ void TChartView::SetChart(ChannelChart* chart) {
     Current = chart;
     delete previous;
     ShownText.clear();
+    DragFrom.reset();
+}
+
+QPointF TChartView::chartPosition(QPointF viewPosition) const {
+    return Current->mapFromScene(mapToScene(viewPosition.toPoint()));
+}
+
+void TChartView::mousePressEvent(QMouseEvent* event) {
+    if (Current && event->button() == Qt::LeftButton) {
+        DragFrom = event->position();
+        setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
 }
 
 void TChartView::mouseMoveEvent(QMouseEvent* event) {
-    QChartView::mouseMoveEvent(event);
-    if (Current && event->buttons() == Qt::NoButton)
+    if (!Current) {
+        QChartView::mouseMoveEvent(event);
+        return;
+    }
+    if (DragFrom && (event->buttons() & Qt::LeftButton)) {
+        const QRectF plot = Current->plotArea();
+        const double span = Current->TimeAxis()->max() - Current->TimeAxis()->min();
+        const double pixels = event->position().x() - DragFrom->x();
+        if (plot.width() > 0)
+            Current->PanTime(-pixels * span / plot.width());
+        DragFrom = event->position();
+        event->accept();
+        return;
+    }
+    if (event->buttons() == Qt::NoButton)
         showPointAt(event->position().toPoint());
+}
+
+void TChartView::mouseReleaseEvent(QMouseEvent* event) {
+    if (DragFrom && event->button() == Qt::LeftButton) {
+        DragFrom.reset();
+        unsetCursor();
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
 }
 
 // Worked out here rather than from the series' hover signals: those miss a line's points.
 void TChartView::showPointAt(QPoint position) {
-    const ChannelChart::PointRef point =
-        Current->PointAt(Current->mapFromScene(mapToScene(position)), pickRadius);
+    const ChannelChart::PointRef point = Current->PointAt(chartPosition(position), pickRadius);
     const QString text = Current->PointText(point.series, point.index);
-    if (text == ShownText)
+    if (text.isEmpty()) {
+        ShownText.clear();
+        QToolTip::hideText();
+        return;
+    }
+    if (text == ShownText && QToolTip::isVisible())
         return;
     ShownText = text;
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(viewport()->mapToGlobal(position), text, this);
+    // The tip stays while the cursor is within the pick radius of the point.
+    const QPointF at = Current->mapToPosition(point.series->at(point.index), point.series);
+    const QPoint centre = mapFromScene(Current->mapToScene(at));
+    const int r = static_cast<int>(pickRadius);
+    QToolTip::showText(viewport()->mapToGlobal(position), text, viewport(),
+                       QRect(centre - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1)));
 }
 
 void TChartView::wheelEvent(QWheelEvent* event) {
@@ -55,19 +99,17 @@ void TChartView::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    const qreal factor = std::pow(zoomStep, notches);
-    const QRectF area = Current->plotArea();
-    const QPointF at = Current->mapFromScene(mapToScene(event->position().toPoint()));
-    // The point under the cursor stays where it is.
-    const QRectF zoomed(at.x() - (at.x() - area.left()) * factor,
-                        at.y() - (at.y() - area.top()) * factor, area.width() * factor,
-                        area.height() * factor);
-    Current->zoomIn(zoomed);
+    const double factor = std::pow(zoomStep, notches);
+    const QPointF value = Current->mapToValue(chartPosition(event->position()));
+    if (event->modifiers() & Qt::ControlModifier)
+        Current->ZoomVoltage(factor, value.y());
+    else
+        Current->ZoomTime(factor, value.x());
     event->accept();
 }
 
 void TChartView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (Current)
-        Current->zoomReset();
+        Current->ShowAll();
     event->accept();
 }

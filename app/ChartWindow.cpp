@@ -7,6 +7,7 @@
 #include "files/FileOutput.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -40,6 +41,14 @@ TChartWindow::TChartWindow(const TQV& store, QLocale locale, QWidget* parent)
     SummaryTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     SummaryTable->horizontalHeader()->setStretchLastSection(true);
     SummaryTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    DipTableTitle = new QLabel(summary::dipTableTitle());
+    DipTableTitle->setFont(bold);
+    DipTable = new QTableWidget;
+    DipTable->setObjectName(QStringLiteral("DipTable"));
+    DipTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DipTable->verticalHeader()->hide();
+    DipTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DipTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     DipClassNote = new QLabel(summary::dipClassNote());
     DipClassNote->setWordWrap(true);
 
@@ -49,10 +58,16 @@ TChartWindow::TChartWindow(const TQV& store, QLocale locale, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addWidget(View, 3);
-    column->addWidget(SummaryTitle);
-    column->addWidget(SummaryTable, 2);
+    auto* tables = new QGridLayout;
+    tables->addWidget(SummaryTitle, 0, 0);
+    tables->addWidget(SummaryTable, 1, 0);
+    tables->addWidget(DipTableTitle, 0, 1);
+    tables->addWidget(DipTable, 1, 1);
+    tables->setColumnStretch(0, 1);
+    tables->setColumnStretch(1, 1);
+    column->addLayout(tables, 2);
     column->addWidget(DipClassNote);
-    resize(900, 760);
+    resize(1000, 760);
 
     ChooseSaveFile = [this] {
         const QString svgFilter = QStringLiteral("SVG (*.svg)");
@@ -82,14 +97,23 @@ void TChartWindow::Refresh() {
 
 void TChartWindow::rebuild() {
     const int channel = std::max(ChannelTabs->currentIndex(), 0);
-    View->SetChart(new ChannelChart(Store.Archive, Store.Settings, channel, Locale));
+    View->SetChart(new ChannelChart(Store.Archive, Store.Settings, channel, Locale, Store.ReadAt));
     const QStringList captions = summary::captions();
-    const QStringList values = summary::values(
-        summarizeChannel(Store.Archive, Store.Settings, channel), Store.Settings, Locale);
+    const ChannelSummary channelSummary =
+        summarizeChannel(Store.Archive, Store.Settings, channel, Store.ReadAt);
+    const QStringList values = summary::values(channelSummary, Store.Settings, Locale);
     for (int line = 0; line < captions.size(); ++line) {
         SummaryTable->setItem(line, 0, new QTableWidgetItem(captions[line]));
         SummaryTable->setItem(line, 1, new QTableWidgetItem(values[line]));
     }
+    const summary::Table dips = summary::dipTable(channelSummary, Locale);
+    DipTable->setColumnCount(static_cast<int>(dips.header.size()));
+    DipTable->setRowCount(static_cast<int>(dips.rows.size()));
+    DipTable->setHorizontalHeaderLabels(dips.header);
+    for (std::size_t row = 0; row < dips.rows.size(); ++row)
+        for (qsizetype column = 0; column < dips.rows[row].size(); ++column)
+            DipTable->setItem(static_cast<int>(row), static_cast<int>(column),
+                              new QTableWidgetItem(dips.rows[row][column]));
 }
 
 void TChartWindow::SaveChart() {

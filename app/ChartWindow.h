@@ -1,7 +1,8 @@
 #pragma once
 // The "Графики" window: a channel's chart with its own channel tabs, and the channel's summary
-// ("Сводка") under it. It reads the store whenever it is refreshed and shows copies, so a
-// read that changes the store does not pull the chart from under the operator.
+// ("Сводка") and its dips by residual voltage and duration under it. It reads the store whenever it
+// is refreshed and shows copies, so a read that changes the store does not pull the chart from
+// under the operator.
 
 #include "ChartView.h"
 #include "data/QV.h"
@@ -22,6 +23,8 @@ public:
     QPushButton* SaveButton;
     QLabel* SummaryTitle;
     QTableWidget* SummaryTable;
+    QLabel* DipTableTitle;
+    QTableWidget* DipTable; // residual voltage by duration
     QLabel* DipClassNote;
 
     // The chosen path, or empty when the operator cancels; a test's seam.

@@ -38,7 +38,7 @@ void TMainForm::UpdateControls() {
 
 void TMainForm::ToolButton1Click(QObject*) {
     Store->Clear();
-    NoteReadSource({}, 0);
+    NoteReadSource({}, std::nullopt);
     RefreshPage();
     AddMessage(QStringLiteral("Данные очищены."), false);
 }

@@ -5,9 +5,7 @@
 #include "data/DateTime.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
-#include "history/ReadWriter.h"
-
-#include <QSysInfo>
+#include "history/KeptRead.h"
 
 namespace {
 
@@ -46,9 +44,9 @@ bool TMainForm::OpenHistory(history::HistoryDatabase& database, bool forWriting)
     return true;
 }
 
-void TMainForm::NoteReadSource(const QString& source, TDateTime readAt) {
+void TMainForm::NoteReadSource(const QString& source, std::optional<TDateTime> readAt) {
     ReadSource = source;
-    ReadSourceAt = readAt;
+    Store->ReadAt = readAt;
 }
 
 void TMainForm::N15Click(QObject*) {
@@ -73,15 +71,11 @@ void TMainForm::N15Click(QObject*) {
     }
     if (name.isEmpty())
         return;
-    history::ReadRecord read;
-    read.device = name;
-    read.address = static_cast<uint8_t>(CSpinEdit1->value());
-    const TDateTime now = toTDateTime(Clock());
-    read.readAt = ReadSource.isEmpty() ? now : ReadSourceAt;
-    read.source = ReadSource.isEmpty() ? QStringLiteral("ro-zidave") : ReadSource;
-    read.host = QSysInfo::machineHostName();
-    read.settings = Store->Settings;
-    read.archive = Store->Archive;
+    const history::ReadOrigin origin{name, static_cast<uint8_t>(CSpinEdit1->value()),
+                                     Store->ReadAt.value_or(toTDateTime(Clock())),
+                                     ReadSource.isEmpty() ? QStringLiteral("ro-zidave")
+                                                          : ReadSource};
+    const history::ReadRecord read = history::keptRead(origin, *Store);
     history::WriteSummary summary;
     const history::Status status = history::writeRead(database, read, &summary);
     if (!status.ok()) {
@@ -126,6 +120,7 @@ void TMainForm::N16Click(QObject*) {
     Store->Clear();
     Store->Archive = std::move(kept.archive);
     Store->Settings = kept.settings;
+    Store->SettingsRead = kept.settingsRead;
     LastHistoryDevice = choice->device;
     NoteReadSource(QStringLiteral("history: ") + choice->device, toTDateTime(Clock()));
     AddMessage(QStringLiteral("Загружено из истории: %1, %2 - %3.")

@@ -245,7 +245,7 @@ public:
     void N15Click(QObject* Sender);
     void N16Click(QObject* Sender);
     // Where and when what the store holds was read, for the history.
-    void NoteReadSource(const QString& source, TDateTime readAt);
+    void NoteReadSource(const QString& source, std::optional<TDateTime> readAt);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -278,5 +278,4 @@ private:
     bool HistoryAnnounced = false;
     QString LastHistoryDevice;
     QString ReadSource;
-    TDateTime ReadSourceAt = 0;
 };

@@ -1,13 +1,19 @@
 #include "ChannelChart.h"
 
+#include "data/AxisTicks.h"
 #include "data/CellText.h"
 #include "data/DateTime.h"
 #include "data/DipBands.h"
+#include "data/DistinctRecords.h"
 #include "data/EventCodes.h"
 #include "data/EventYear.h"
 #include "data/QV.h"
+#include "data/SummaryText.h"
 
+#include <QFontMetricsF>
+#include <QGraphicsSceneResizeEvent>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +25,7 @@
 namespace {
 
 constexpr double msPerDay = 86400000.0;
+constexpr double shortestSpanMs = 10000.0;
 
 struct PointStyle {
     const char* name;
@@ -138,19 +145,19 @@ qint64 ChannelChart::AxisTime(TDateTime value) {
 }
 
 ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settings, int channel,
-                           const QLocale& locale)
+                           const QLocale& locale, std::optional<TDateTime> readAt)
     : ChannelIndex(channel & 3),
       Coefficient(settings.Coefficient[static_cast<std::size_t>(channel & 3)]), Locale(locale) {
     setLocale(locale);
-    setLocalizeNumbers(true);
     setAnimationOptions(QChart::NoAnimation);
-    legend()->setAlignment(Qt::AlignRight);
-    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-    XAxis = new QDateTimeAxis;
-    XAxis->setFormat(locale.dateFormat(QLocale::ShortFormat));
-    XAxis->setTitleText(QStringLiteral("Дата"));
-    YAxis = new QValueAxis;
-    YAxis->setLabelFormat(QStringLiteral("%.1f"));
+    // Our own legend under the plot: Qt's cuts its texts short when narrow.
+    legend()->hide();
+    XAxis = new QCategoryAxis;
+    YAxis = new QCategoryAxis;
+    for (QCategoryAxis* axis : {XAxis, YAxis}) {
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        axis->setTruncateLabels(false);
+    }
     YAxis->setTitleText(QStringLiteral("Напряжение, В"));
     addAxis(XAxis, Qt::AlignBottom);
     addAxis(YAxis, Qt::AlignLeft);
@@ -172,8 +179,10 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
         series->setName(QString::fromUtf8(style.name));
         PointSeries[static_cast<std::size_t>(i)] = series;
     }
-    addDaily(archive);
-    addEvents(archive);
+    // A file opened twice holds its records twice: each is drawn once.
+    const ChannelRecords records = distinctRecords(archive, ChannelIndex);
+    addDaily(records);
+    addEvents(records, EventYear::of(archive, readAt));
     Empty = std::all_of(PointSeries.begin(), PointSeries.end(),
                         [](const QXYSeries* s) { return s->count() == 0; });
     addReferenceLines(settings);
@@ -193,12 +202,33 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
         series->attachAxis(YAxis);
     }
     const QString caption = cell::channelCaption(ChannelIndex);
-    setTitle(Empty ? caption + QStringLiteral(": нет данных для графика") : caption);
-    setRanges();
+    ChannelTitle = Empty ? caption + QStringLiteral(": нет данных для графика") : caption;
+    setTitle(ChannelTitle);
+    addLegend();
+    findFullSpan();
+    // The plot's size decides how many labels fit: the axes are labelled again when it changes.
+    connect(this, &QChart::plotAreaChanged, this, [this] {
+        labelTime();
+        labelVoltage();
+    });
+    ShowAll();
 }
 
-void ChannelChart::addDaily(const TArchive& archive) {
-    Days = archive.Daily[static_cast<std::size_t>(ChannelIndex)];
+void ChannelChart::SetCaption(const QString& caption) {
+    setTitle(caption.isEmpty() ? ChannelTitle : ChannelTitle + QStringLiteral(" — ") + caption);
+}
+
+QString ChannelChart::PeriodText() const {
+    const QDate from = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(XAxis->min())).date();
+    const QDate to = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(XAxis->max())).date();
+    const QString format = Locale.dateFormat(QLocale::ShortFormat);
+    return from == to ? Locale.toString(from, format)
+                      : Locale.toString(from, format) + QStringLiteral(" – ") +
+                            Locale.toString(to, format);
+}
+
+void ChannelChart::addDaily(const ChannelRecords& records) {
+    Days = records.daily;
     // Oldest first, so the lines run forward in time.
     std::stable_sort(Days.begin(), Days.end(),
                      [](const TExtArch& a, const TExtArch& b) { return a.Date < b.Date; });
@@ -219,15 +249,13 @@ void ChannelChart::addDaily(const TArchive& archive) {
     PointSeries[DailyMax]->replace(maximum);
 }
 
-void ChannelChart::addEvents(const TArchive& archive) {
-    const EventYear year = EventYear::of(archive);
+void ChannelChart::addEvents(const ChannelRecords& records, const EventYear& year) {
     const double nominal = nominalVolts(ChannelIndex);
     std::array<QList<QPointF>, PointSeriesCount> points;
     std::set<TDateTime> powerOnMoments;
     AxisClock axisTime;
     for (int kind = rkDips; kind <= rkExcursionValues; ++kind)
-        for (const TIntArch& record :
-             archive.Events[static_cast<std::size_t>(ListIndex(kind, ChannelIndex))]) {
+        for (const TIntArch& record : records.list(kind)) {
             const TDateTime at = year.place(record.DateTime);
             Points target = Unknown;
             double volts = record.Value * static_cast<double>(Coefficient);
@@ -244,7 +272,7 @@ void ChannelChart::addEvents(const TArchive& archive) {
             else if (record.Event == ecOutOfTolerance)
                 target = kind == rkDips ? Dips : Outs;
             points[target].append(QPointF(static_cast<qreal>(axisTime(at)), volts));
-            EventSources[target].push_back({kind, record});
+            EventSources[target].push_back({kind, record, at});
         }
     for (int i = Dips; i < PointSeriesCount; ++i)
         PointSeries[static_cast<std::size_t>(i)]->replace(points[static_cast<std::size_t>(i)]);
@@ -269,36 +297,143 @@ void ChannelChart::addReferenceLines(const TSettingsBlock& settings) {
                       settings.HighSetpoint[c] * nominal / 100};
 }
 
-void ChannelChart::setRanges() {
-    double xMin = std::numeric_limits<double>::max();
-    double xMax = std::numeric_limits<double>::lowest();
-    double yMin = *std::min_element(ReferenceVolts.begin(), ReferenceVolts.end());
-    double yMax = *std::max_element(ReferenceVolts.begin(), ReferenceVolts.end());
+void ChannelChart::addLegend() {
+    std::vector<ChartLegend::Entry> entries;
+    for (QXYSeries* series : PointSeries)
+        if (series)
+            entries.push_back({series->name(), series->pen(), series->lightMarker()});
+    for (QLineSeries* line : {Nominal, LowSetpoint, HighSetpoint})
+        entries.push_back({line->name(), line->pen(), QImage()});
+    LegendItem = new ChartLegend(this);
+    LegendItem->SetFont(XAxis->labelsFont());
+    LegendItem->SetEntries(std::move(entries));
+}
+
+void ChannelChart::resizeEvent(QGraphicsSceneResizeEvent* event) {
+    const QSizeF size = event->newSize();
+    const qreal side = 10;
+    const qreal height = LegendItem->LayOut(std::max(size.width() - 2 * side, 100.0));
+    LegendItem->setPos(side, size.height() - height - side / 2);
+    setMargins(QMargins(static_cast<int>(side), static_cast<int>(side), static_cast<int>(side),
+                        static_cast<int>(height + side)));
+    QChart::resizeEvent(event);
+}
+
+void ChannelChart::findFullSpan() {
+    FullFrom = std::numeric_limits<double>::max();
+    FullTo = std::numeric_limits<double>::lowest();
     for (const QXYSeries* series : PointSeries)
         if (series)
             for (const QPointF& p : series->points()) {
-                xMin = std::min(xMin, p.x());
-                xMax = std::max(xMax, p.x());
-                yMin = std::min(yMin, p.y());
-                yMax = std::max(yMax, p.y());
+                FullFrom = std::min(FullFrom, p.x());
+                FullTo = std::max(FullTo, p.x());
             }
     if (Empty) {
-        xMin =
+        FullFrom =
             static_cast<double>(QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch());
-        xMax = xMin + msPerDay;
+        FullTo = FullFrom + msPerDay;
     }
     // A point on the very edge would be cut in half: margins of a few percent of the span.
-    const double xMargin = std::max((xMax - xMin) * 0.02, msPerDay / 24);
-    xMin -= xMargin;
-    xMax += xMargin;
-    const double yMargin = std::max((yMax - yMin) * 0.05, 0.5);
+    const double margin = std::max((FullTo - FullFrom) * 0.02, msPerDay / 24);
+    FullFrom -= margin;
+    FullTo += margin;
+    // The reference lines span far beyond any zoom or pan, so they never end in view.
+    const double reach = (FullTo - FullFrom) * 1000;
     const std::array<QLineSeries*, 3> lines{Nominal, LowSetpoint, HighSetpoint};
     for (std::size_t i = 0; i < lines.size(); ++i)
-        lines[i]->replace({QPointF(xMin, ReferenceVolts[i]), QPointF(xMax, ReferenceVolts[i])});
-    XAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xMin)),
-                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xMax)));
-    YAxis->setRange(yMin - yMargin, yMax + yMargin);
-    YAxis->applyNiceNumbers();
+        lines[i]->replace({QPointF(FullFrom - reach, ReferenceVolts[i]),
+                           QPointF(FullTo + reach, ReferenceVolts[i])});
+}
+
+void ChannelChart::ShowAll() {
+    ShowTime(FullFrom, FullTo);
+}
+
+void ChannelChart::ShowTime(double fromMs, double toMs) {
+    // Ten seconds at least: the device's clock counts whole seconds.
+    const double span = std::max(toMs - fromMs, shortestSpanMs);
+    const double middle = (fromMs + toMs) / 2;
+    XAxis->setRange(middle - span / 2, middle + span / 2);
+    labelTime();
+    fitVoltage();
+}
+
+void ChannelChart::ShowVoltage(double from, double to) {
+    const double span = std::max(to - from, 0.2);
+    const double middle = (from + to) / 2;
+    YAxis->setRange(middle - span / 2, middle + span / 2);
+    labelVoltage();
+}
+
+void ChannelChart::ZoomTime(double factor, double aboutMs) {
+    ShowTime(aboutMs - (aboutMs - XAxis->min()) * factor,
+             aboutMs + (XAxis->max() - aboutMs) * factor);
+}
+
+void ChannelChart::ZoomVoltage(double factor, double aboutVolts) {
+    ShowVoltage(aboutVolts - (aboutVolts - YAxis->min()) * factor,
+                aboutVolts + (YAxis->max() - aboutVolts) * factor);
+}
+
+void ChannelChart::PanTime(double deltaMs) {
+    ShowTime(XAxis->min() + deltaMs, XAxis->max() + deltaMs);
+}
+
+// The reference lines and every point in the time range in view, with a margin.
+void ChannelChart::fitVoltage() {
+    const double from = XAxis->min();
+    const double to = XAxis->max();
+    double low = *std::min_element(ReferenceVolts.begin(), ReferenceVolts.end());
+    double high = *std::max_element(ReferenceVolts.begin(), ReferenceVolts.end());
+    for (const QXYSeries* series : PointSeries)
+        if (series)
+            for (const QPointF& p : series->points())
+                if (p.x() >= from && p.x() <= to) {
+                    low = std::min(low, p.y());
+                    high = std::max(high, p.y());
+                }
+    const double margin = std::max((high - low) * 0.05, 0.5);
+    ShowVoltage(low - margin, high + margin);
+}
+
+namespace {
+
+// Replaces an axis's labels, unless they are the same already: a new label set lays the
+// chart out again, which would ask for labels again.
+void setTicks(QCategoryAxis* axis, const std::vector<axis::Tick>& ticks) {
+    QStringList labels;
+    for (const axis::Tick& tick : ticks)
+        if (tick.at > axis->min() && tick.at <= axis->max())
+            labels << tick.label;
+    if (labels == axis->categoriesLabels() && axis->startValue() == axis->min())
+        return;
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    axis->setStartValue(axis->min());
+    for (const axis::Tick& tick : ticks)
+        if (tick.at > axis->min() && tick.at <= axis->max())
+            axis->append(tick.label, tick.at);
+}
+
+} // namespace
+
+void ChannelChart::labelTime() {
+    const QFontMetricsF metrics(XAxis->labelsFont());
+    // Room for the widest label, "28.02 23:59", and a gap.
+    const qreal labelWidth = metrics.horizontalAdvance(QStringLiteral("28.02.2026 ")) + 24;
+    const qreal width = plotArea().width() > 0 ? plotArea().width() : 600;
+    const int fit = std::max(2, static_cast<int>(width / labelWidth));
+    const axis::TimeTicks ticks = axis::timeTicks(XAxis->min(), XAxis->max(), fit, Locale);
+    if (XAxis->titleText() != ticks.caption)
+        XAxis->setTitleText(ticks.caption);
+    setTicks(XAxis, ticks.ticks);
+}
+
+void ChannelChart::labelVoltage() {
+    const QFontMetricsF metrics(YAxis->labelsFont());
+    const qreal height = plotArea().height() > 0 ? plotArea().height() : 300;
+    const int fit = std::max(2, static_cast<int>(height / (metrics.height() * 2.5)));
+    setTicks(YAxis, axis::valueTicks(YAxis->min(), YAxis->max(), fit, Locale));
 }
 
 int ChannelChart::seriesIndex(const QXYSeries* series) const {
@@ -343,13 +478,16 @@ QString ChannelChart::PointText(const QXYSeries* series, int index) const {
     if (which == DailyMin || which == DailyMax) {
         if (static_cast<std::size_t>(index) >= Days.size())
             return {};
-        return lines(title(rkDaily), cell::dailyHeader(),
-                     cell::dailyRow(Days[static_cast<std::size_t>(index)], Coefficient, Locale));
+        const TExtArch& day = Days[static_cast<std::size_t>(index)];
+        const double time = which == DailyMin ? day.MinTime : day.MaxTime;
+        return summary::momentText(day.Date + time, Locale) + u'\n' +
+               lines(title(rkDaily), cell::dailyHeader(), cell::dailyRow(day, Coefficient, Locale));
     }
     const auto& sources = EventSources[static_cast<std::size_t>(which)];
     if (static_cast<std::size_t>(index) >= sources.size())
         return {};
     const EventSource& source = sources[static_cast<std::size_t>(index)];
-    return lines(title(source.kind), cell::eventHeader(),
+    return summary::momentText(source.at, Locale) + u'\n' +
+           lines(title(source.kind), cell::eventHeader(),
                  cell::eventRow(source.record, Coefficient, Locale));
 }

@@ -2,20 +2,24 @@
 // The chart of one channel: the daily minimum and maximum as lines, the nominal voltage and
 // the setpoints as horizontal lines, and the channel's events as markers, all on one time
 // axis. It keeps copies of the records behind its points, so a point names its record's grid
-// texts after the store has moved on.
+// texts after the store has moved on. Both axes are labelled by data/AxisTicks at round steps
+// of the visible span; the voltage range follows the data in view unless set on its own.
+
+#include "ChartLegend.h"
 
 #include "data/Records.h"
 
+#include <QCategoryAxis>
 #include <QChart>
-#include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QLocale>
-#include <QScatterSeries>
-#include <QValueAxis>
 #include <array>
+#include <optional>
 #include <vector>
 
 struct TArchive;
+struct ChannelRecords;
+class EventYear;
 
 class ChannelChart : public QChart {
 public:
@@ -23,8 +27,9 @@ public:
     enum Points { DailyMin, DailyMax, Dips, Outs, BackIns, PowerOns, ExcursionValues, Unknown };
     static constexpr int PointSeriesCount = 8;
 
+    // readAt: the moment of the read when known, for the year of the events (EventYear).
     ChannelChart(const TArchive& archive, const TSettingsBlock& settings, int channel,
-                 const QLocale& locale);
+                 const QLocale& locale, std::optional<TDateTime> readAt = std::nullopt);
 
     int Channel() const { return ChannelIndex; }
     bool IsEmpty() const { return Empty; }
@@ -32,8 +37,24 @@ public:
     QLineSeries* NominalLine() const { return Nominal; }
     QLineSeries* LowSetpointLine() const { return LowSetpoint; }
     QLineSeries* HighSetpointLine() const { return HighSetpoint; }
-    QDateTimeAxis* TimeAxis() const { return XAxis; }
-    QValueAxis* VoltageAxis() const { return YAxis; }
+    QCategoryAxis* TimeAxis() const { return XAxis; }
+    QCategoryAxis* VoltageAxis() const { return YAxis; }
+    const ChartLegend* Legend() const { return LegendItem; }
+
+    // A second line of the title, such as the file and the period of a saved picture.
+    void SetCaption(const QString& caption);
+    // The dates of the span in view: "01.03.2026 – 30.03.2026", or one date.
+    QString PeriodText() const;
+
+    // The whole span of the records, as first shown.
+    void ShowAll();
+    // Milliseconds since the epoch, local time; the voltage range follows the data in view.
+    void ShowTime(double fromMs, double toMs);
+    void ShowVoltage(double from, double to);
+    // factor < 1 zooms in; about stays where it is.
+    void ZoomTime(double factor, double aboutMs);
+    void ZoomVoltage(double factor, double aboutVolts);
+    void PanTime(double deltaMs);
 
     struct PointRef {
         QXYSeries* series = nullptr;
@@ -42,23 +63,28 @@ public:
     // The point drawn nearest to position (chart item coordinates), if it lies within radius
     // pixels of it.
     PointRef PointAt(QPointF position, qreal radius);
-    // The grid texts of the record behind a point: its list's title, then "header: cell"
-    // lines. Empty for a reference line or an index out of range.
+    // The moment of the point as the chart places it, then its record's grid texts: its list's
+    // title, then "header: cell" lines. Empty for a reference line or an index out of range.
     QString PointText(const QXYSeries* series, int index) const;
 
     // Milliseconds since the epoch of a store time, as the time axis counts.
     static qint64 AxisTime(TDateTime value);
 
+protected:
+    void resizeEvent(QGraphicsSceneResizeEvent* event) override;
+
 private:
     struct EventSource {
         int kind;
         TIntArch record;
+        TDateTime at; // placed in the year of the daily values
     };
 
     int ChannelIndex;
     float Coefficient;
     QLocale Locale;
     bool Empty = true;
+    QString ChannelTitle;
     std::array<QXYSeries*, PointSeriesCount> PointSeries{};
     std::array<std::vector<EventSource>, PointSeriesCount> EventSources;
     std::vector<TExtArch> Days;
@@ -66,12 +92,19 @@ private:
     QLineSeries* Nominal;
     QLineSeries* LowSetpoint;
     QLineSeries* HighSetpoint;
-    QDateTimeAxis* XAxis;
-    QValueAxis* YAxis;
+    QCategoryAxis* XAxis;
+    QCategoryAxis* YAxis;
+    ChartLegend* LegendItem;
+    double FullFrom = 0;
+    double FullTo = 0;
 
-    void addDaily(const TArchive& archive);
-    void addEvents(const TArchive& archive);
+    void addDaily(const ChannelRecords& records);
+    void addEvents(const ChannelRecords& records, const EventYear& year);
     void addReferenceLines(const TSettingsBlock& settings);
-    void setRanges();
+    void addLegend();
+    void findFullSpan();
+    void fitVoltage();
+    void labelTime();
+    void labelVoltage();
     int seriesIndex(const QXYSeries* series) const;
 };

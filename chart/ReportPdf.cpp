@@ -109,10 +109,14 @@ QByteArray reportPdf(const TArchive& archive, const TSettingsBlock& settings,
         for (std::size_t line = 0; line < table.rows.size(); ++line)
             rows.push_back(
                 {table.rows[line][0], table.rows[line][static_cast<qsizetype>(channel) + 1]});
+        const summary::Table dips =
+            summary::dipTable(summarizeChannel(archive, settings, channel), locale);
         drawHtml(
             painter,
             QRectF(0, chartArea.bottom() + 8, area.width(), area.height() - chartArea.bottom() - 8),
-            tableHtml({table.header[0], table.header[channel + 1]}, rows));
+            tableHtml({table.header[0], table.header[channel + 1]}, rows) +
+                QStringLiteral("<h2>%1</h2>").arg(summary::dipTableTitle().toHtmlEscaped()) +
+                tableHtml(dips.header, dips.rows));
     }
     painter.end();
     return bytes;

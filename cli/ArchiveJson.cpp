@@ -3,12 +3,14 @@
 #include "JsonText.h"
 
 #include "data/DateTime.h"
+#include "data/DeviceNumber.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <type_traits>
 
 namespace cli {
 
@@ -142,13 +144,21 @@ void appendIsoTime(std::string& out, double dayFraction) {
 }
 
 double scaled(uint16_t raw, float coefficient) {
-    return static_cast<double>(raw) * static_cast<double>(coefficient);
+    return shortestDecimal(scaledReading(raw, coefficient));
+}
+
+// A float of the device with the fewest digits that read back to it; whole numbers as they are.
+template <typename Value> double number(Value value) {
+    if constexpr (std::is_same_v<Value, float>)
+        return shortestDecimal(value);
+    else
+        return static_cast<double>(value);
 }
 
 template <typename Values> void appendNumbers(std::string& out, int depth, const Values& values) {
     Block array(out, depth, '[');
     for (const auto value : values)
-        json::appendNumber(array.next(), static_cast<double>(value));
+        json::appendNumber(array.next(), number(value));
     array.close();
 }
 
@@ -196,7 +206,7 @@ void appendDay(std::string& out, int depth, const cell::ListTable& table, std::s
 bool appendList(Block& lists, const cell::ListTable& table, ChunkedOutput& out) {
     Block list(lists.next(), lists.inner(), '{');
     json::appendInteger(list.next("channel"), table.channel() + 1);
-    json::appendNumber(list.next("coefficient"), static_cast<double>(table.coefficient()));
+    json::appendNumber(list.next("coefficient"), number(table.coefficient()));
     Block header(list.next("header"), list.inner(), '[');
     for (const QString& text : table.header())
         json::appendString(header.next(), text);

@@ -1,10 +1,25 @@
 #include "Arguments.h"
 
+#include "NearestName.h"
 #include "Text.h"
 
 #include <algorithm>
 
 namespace cli {
+
+namespace {
+
+QString unknownOption(const QString& name, const std::vector<OptionSpec>& specs) {
+    QStringList names{QStringLiteral("--help")};
+    for (const OptionSpec& spec : specs)
+        names.append(spec.name);
+    const QString nearest = nearestName(name, names);
+    if (nearest.isEmpty())
+        return Text::tr("unknown option %1").arg(name);
+    return Text::tr("unknown option %1; did you mean %2?").arg(name, nearest);
+}
+
+} // namespace
 
 std::optional<QString> ParsedArguments::value(const QString& name) const {
     const auto found = values.find(name);
@@ -32,7 +47,7 @@ parseArguments(const QStringList& arguments, const std::vector<OptionSpec>& spec
         const auto option = std::find_if(specs.begin(), specs.end(),
                                          [&name](const OptionSpec& s) { return s.name == name; });
         if (option == specs.end()) {
-            error = Text::tr("unknown option %1").arg(name);
+            error = unknownOption(name, specs);
             return std::nullopt;
         }
         if (parsed.values.contains(name) || parsed.flags.contains(name)) {

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "HelpTexts.h"
+#include "NearestName.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -11,26 +12,32 @@ namespace cli {
 namespace {
 
 const Command table[] = {
-    {"read", "", "read devices into archive files", readCommand, helptext::read,
-     helptext::portOptions},
-    {"export", "", "write the lists of an archive file as tsv, csv or json", exportCommand,
-     helptext::exportFile, nullptr},
-    {"settings", "", "print the settings block of an archive file", settingsCommand,
-     helptext::settings, nullptr},
-    {"scan", "", "find the devices that answer on a port", scanCommand, helptext::scan,
-     helptext::portOptions},
-    {"summary", "", "count and classify what happened on each channel of an archive file",
+    {"read", "", QT_TRANSLATE_NOOP("cli", "read devices into archive files"), readCommand,
+     helptext::read, helptext::portOptions},
+    {"export", "",
+     QT_TRANSLATE_NOOP("cli", "write the lists of an archive file as tsv, csv or json"),
+     exportCommand, helptext::exportFile, nullptr},
+    {"settings", "", QT_TRANSLATE_NOOP("cli", "print the settings block of an archive file"),
+     settingsCommand, helptext::settings, nullptr},
+    {"scan", "", QT_TRANSLATE_NOOP("cli", "find the devices that answer on a port"), scanCommand,
+     helptext::scan, helptext::portOptions},
+    {"summary", "",
+     QT_TRANSLATE_NOOP("cli",
+                       "count and classify what happened on each channel of an archive file"),
      summaryCommand, helptext::summary, nullptr},
-    {"plot", "", "draw the chart of a channel as PNG or SVG", plotCommand, helptext::plot, nullptr},
-    {"report", "", "write a PDF with the settings, the summary and the charts", reportCommand,
-     helptext::report, nullptr},
-    {"import", "", "keep archive files in the history of reads", importCommand, helptext::import,
-     helptext::historyDb},
-    {"history", "", "a device's kept records, with real years, or the known devices",
+    {"plot", "", QT_TRANSLATE_NOOP("cli", "draw the chart of a channel as PNG or SVG"), plotCommand,
+     helptext::plot, nullptr},
+    {"report", "",
+     QT_TRANSLATE_NOOP("cli", "write a PDF with the settings, the summary and the charts"),
+     reportCommand, helptext::report, nullptr},
+    {"import", "", QT_TRANSLATE_NOOP("cli", "keep archive files in the history of reads"),
+     importCommand, helptext::import, helptext::historyDb},
+    {"history", "",
+     QT_TRANSLATE_NOOP("cli", "a device's kept records, with real years, or the known devices"),
      historyCommand, helptext::history, helptext::historyDb},
-    {"help", " [COMMAND]",
-     "this text, or the options of a command (also: zidave-cli COMMAND --help)", helpCommand,
-     helptext::help, nullptr},
+    {"help", QT_TRANSLATE_NOOP("cli", " [COMMAND]"),
+     QT_TRANSLATE_NOOP("cli", "this text, or the options of a command (also: COMMAND --help)"),
+     helpCommand, helptext::help, nullptr},
 };
 
 } // namespace
@@ -53,6 +60,16 @@ QString commandNameList() {
     }
     const QString last = names.takeLast();
     return Text::tr("%1 or %2").arg(names.join(QStringLiteral(", ")), last);
+}
+
+QString unknownCommand(const QString& name) {
+    QStringList names{QStringLiteral("--help"), QStringLiteral("--version")};
+    for (const Command& row : table)
+        names.append(QString::fromUtf8(row.name));
+    const QString nearest = nearestName(name, names);
+    if (nearest.isEmpty())
+        return Text::tr("unknown command %1").arg(name);
+    return Text::tr("unknown command %1; did you mean %2?").arg(name, nearest);
 }
 
 } // namespace cli

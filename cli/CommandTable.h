@@ -26,4 +26,7 @@ const Command* findCommand(const QString& name);
 // "read, export, ... or history": the commands that do work, for a message.
 QString commandNameList();
 
+// "unknown command NAME", with the nearest command if there is one.
+QString unknownCommand(const QString& name);
+
 } // namespace cli

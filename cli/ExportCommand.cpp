@@ -109,6 +109,7 @@ int writeCsvFiles(const std::vector<cell::ListTable>& tables, const ExportOption
         // A device or a FIFO took the table in place; only files of our own are taken back.
         if (target.kind == files::TargetKind::Missing || target.kind == files::TargetKind::Regular)
             written.append(target.path);
+        printMessage(Text::tr("wrote %1: %2").arg(name, table.title()));
     }
     return ExitSuccess;
 }

@@ -160,8 +160,10 @@ int printDevices(history::HistoryDatabase& database, Format format) {
         }
         return print(QJsonDocument(array).toJson(QJsonDocument::Indented));
     }
+    // Standard output holds the table alone; which history it came from is a message.
+    printMessage(
+        Text::tr("the known devices of the history %1").arg(database.location().display()));
     PlainTable table;
-    table.title = database.location().display();
     table.header = {Text::tr("device"),     Text::tr("address"),   Text::tr("reads"),
                     Text::tr("first read"), Text::tr("last read"), Text::tr("first event"),
                     Text::tr("last event")};

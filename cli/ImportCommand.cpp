@@ -11,9 +11,9 @@
 #include "data/ArchiveFile.h"
 #include "data/DateTime.h"
 
+#include "history/KeptRead.h"
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSysInfo>
 
 namespace cli {
 
@@ -60,15 +60,14 @@ int importFile(const ImportOptions& options, const QString& fileName) {
     auto content = loadArchive(fileName);
     if (!content)
         return ExitNoInput;
-    history::ReadRecord read;
-    read.device = options.history.device;
-    read.address = content->settings.DeviceAddress;
-    read.readAt = toTDateTime(options.readAt.value_or(QFileInfo(fileName).lastModified()));
-    read.source = QFileInfo(fileName).absoluteFilePath();
-    read.host = QSysInfo::machineHostName();
-    read.settings = content->settings;
-    read.archive = std::move(content->archive);
-    return keepInHistory(options.history, read, fileName);
+    const history::ReadOrigin origin{
+        options.history.device, content->settings.DeviceAddress,
+        toTDateTime(options.readAt.value_or(QFileInfo(fileName).lastModified())),
+        QFileInfo(fileName).absoluteFilePath()};
+    // A file holds the settings of the store that saved it, which it took as read.
+    return keepInHistory(
+        options.history,
+        history::keptRead(origin, content->settings, true, std::move(content->archive)), fileName);
 }
 
 } // namespace

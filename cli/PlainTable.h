@@ -16,10 +16,14 @@ struct PlainTable {
     std::vector<QStringList> rows;
 };
 
-// UTF-8, tab-separated, LF line ends: the title line, the header and the rows.
+// UTF-8, tab-separated, LF line ends: the title line (if any), the header and the rows.
 QByteArray tsvText(const PlainTable& table);
 // A UTF-8 byte order mark, then the header and the rows as RFC 4180 records ending in CR LF;
 // the title is left out, so that a spreadsheet takes the header row for column names.
 QByteArray csvText(const PlainTable& table, QChar separator);
+// Several tables one after the other, an empty line between two; the CSV has one byte order
+// mark, at its start.
+QByteArray tsvText(const std::vector<PlainTable>& tables);
+QByteArray csvText(const std::vector<PlainTable>& tables, QChar separator);
 
 } // namespace cli

@@ -14,7 +14,7 @@
 
 #include "data/DateTime.h"
 
-#include <QSysInfo>
+#include "history/KeptRead.h"
 #include <array>
 
 namespace cli {
@@ -102,8 +102,10 @@ QString wrongDataText(const TComDriver& driver) {
     case WrongData::EndlessInput:
         return Text::tr("the line never fell silent before the request, so none was sent");
     case WrongData::EndlessReply:
-        return Text::tr("the reply did not end in the time the longest one takes at this "
-                        "rate (%1 bytes came)")
+        return Text::tr("the reply did not end within %1 ms of its first byte, the time the "
+                        "longest reply takes at half this rate with a pause of WaitTime for "
+                        "each KiB of it (%2 bytes came)")
+            .arg(driver.ReplyTimeLimit().count())
             .arg(received);
     case WrongData::None:
         break;
@@ -132,17 +134,11 @@ QString historyDeviceName(const QString& name, uint8_t address, bool severalDevi
 
 history::ReadRecord historyRecord(const TQV& store, const ReadOptions& options, uint8_t address,
                                   const QString& port) {
-    history::ReadRecord read;
-    read.device = historyDeviceName(options.history->device, address, options.addresses.size() > 1);
-    read.address = address;
     // The end of the read: every event it holds happened before.
-    read.readAt = toTDateTime(QDateTime::currentDateTime());
-    read.source = port;
-    read.host = QSysInfo::machineHostName();
-    read.settings = store.Settings;
-    read.settingsRead = !options.kind || *options.kind == rkSettings;
-    read.archive = store.Archive;
-    return read;
+    const history::ReadOrigin origin{
+        historyDeviceName(options.history->device, address, options.addresses.size() > 1), address,
+        toTDateTime(QDateTime::currentDateTime()), port};
+    return history::keptRead(origin, store);
 }
 
 // One device: read, then save and keep. Returns its exit status.

@@ -63,9 +63,12 @@ int summaryCommand(const QStringList& arguments) {
         bytes = summaryJson(content->archive, content->settings, options->archive, locale);
     } else {
         summary::Table summary = summary::allChannels(content->archive, content->settings, locale);
-        const PlainTable table{summary::title(), summary.header, std::move(summary.rows)};
+        summary::Table dips = summary::allDipTables(content->archive, content->settings, locale);
+        const std::vector<PlainTable> tables{
+            {summary::title(), summary.header, std::move(summary.rows)},
+            {summary::dipTableTitle(), dips.header, std::move(dips.rows)}};
         bytes =
-            options->format == Format::Tsv ? tsvText(table) : csvText(table, options->separator);
+            options->format == Format::Tsv ? tsvText(tables) : csvText(tables, options->separator);
     }
     QString error;
     if (!writeOutput(options->out, bytes, error)) {

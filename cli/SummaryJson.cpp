@@ -3,11 +3,14 @@
 #include "data/CellText.h"
 #include "data/ChannelSummary.h"
 #include "data/DateTime.h"
+#include "data/DeviceNumber.h"
 #include "data/SummaryText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <array>
+#include <cmath>
 
 namespace cli {
 
@@ -25,6 +28,16 @@ QJsonValue isoDate(const std::optional<TDateTime>& value) {
                                              : QJsonValue();
 }
 
+// The keys of the duration classes, in the order of DipDuration.
+const std::array<QString, DipDurationCount> durationKeys{
+    QStringLiteral("under1s"), QStringLiteral("from1to5s"), QStringLiteral("from5to60s"),
+    QStringLiteral("over60s"), QStringLiteral("noBackIn")};
+
+// Whole seconds, or null for a dip without its "Вход в допуск".
+QJsonValue dipSeconds(const DipPeriod& dip) {
+    return dip.end ? QJsonValue(static_cast<double>(dip.seconds())) : QJsonValue();
+}
+
 QJsonValue period(const std::optional<ExcursionPeriod>& p) {
     if (!p)
         return QJsonValue();
@@ -34,11 +47,14 @@ QJsonValue period(const std::optional<ExcursionPeriod>& p) {
                        {QStringLiteral("open"), p->open}};
 }
 
-QJsonValue daily(const std::optional<TExtArch>& day, uint16_t raw, double time,
-                 double coefficient) {
+double volts(uint16_t raw, float coefficient) {
+    return shortestDecimal(scaledReading(raw, coefficient));
+}
+
+QJsonValue daily(const std::optional<TExtArch>& day, uint16_t raw, double time, float coefficient) {
     if (!day)
         return QJsonValue();
-    return QJsonObject{{QStringLiteral("volts"), raw * coefficient},
+    return QJsonObject{{QStringLiteral("volts"), volts(raw, coefficient)},
                        {QStringLiteral("date"), isoDate(day->Date)},
                        {QStringLiteral("time"), iso(day->Date + time)}};
 }
@@ -46,21 +62,30 @@ QJsonValue daily(const std::optional<TExtArch>& day, uint16_t raw, double time,
 QJsonObject channelObject(const TArchive& archive, const TSettingsBlock& settings, int channel,
                           const QLocale& locale) {
     const ChannelSummary s = summarizeChannel(archive, settings, channel);
-    const double coefficient =
-        static_cast<double>(settings.Coefficient[static_cast<std::size_t>(channel)]);
+    const float coefficient = settings.Coefficient[static_cast<std::size_t>(channel)];
     const double nominal = nominalVolts(channel);
     QJsonValue deepest;
     if (s.deepestDip) {
-        const double volts = s.deepestDip->record.Value * coefficient;
-        deepest = QJsonObject{{QStringLiteral("volts"), volts},
-                              {QStringLiteral("percent"), percentOfNominal(volts, nominal)},
-                              {QStringLiteral("dateTime"), iso(s.deepestDip->at)}};
+        const double residual = volts(s.deepestDip->record.Value, coefficient);
+        deepest =
+            QJsonObject{{QStringLiteral("volts"), residual},
+                        {QStringLiteral("percent"),
+                         shortestDecimal(static_cast<float>(percentOfNominal(residual, nominal)))},
+                        {QStringLiteral("dateTime"), iso(s.deepestDip->start)},
+                        {QStringLiteral("seconds"), dipSeconds(*s.deepestDip)}};
     }
     QJsonArray classes;
-    for (int band = 0; band < DipBandCount; ++band)
+    for (int band = 0; band < DipBandCount; ++band) {
+        QJsonObject byDuration;
+        const auto& counts = s.dipTable[static_cast<std::size_t>(band)];
+        for (int duration = 0; duration < DipDurationCount; ++duration)
+            byDuration.insert(durationKeys[static_cast<std::size_t>(duration)],
+                              counts[static_cast<std::size_t>(duration)]);
         classes.append(
             QJsonObject{{QStringLiteral("class"), dipBandCaption(static_cast<DipBand>(band))},
-                        {QStringLiteral("count"), s.dipBands[static_cast<std::size_t>(band)]}});
+                        {QStringLiteral("count"), s.dipBands[static_cast<std::size_t>(band)]},
+                        {QStringLiteral("byDuration"), byDuration}});
+    }
     QJsonObject texts;
     const QStringList captions = summary::captions();
     const QStringList values = summary::values(s, settings, locale);
@@ -75,6 +100,9 @@ QJsonObject channelObject(const TArchive& archive, const TSettingsBlock& setting
         {QStringLiteral("powerOns"), s.powerOns},
         {QStringLiteral("outOfToleranceSeconds"), std::round(s.outOfToleranceDays * secondsPerDay)},
         {QStringLiteral("endsOpen"), s.endsOpen()},
+        {QStringLiteral("dipSeconds"), std::round(s.dipDays * secondsPerDay)},
+        {QStringLiteral("dipsWithoutBackIn"), s.openDips},
+        {QStringLiteral("copiesSetAside"), s.copies},
         {QStringLiteral("longest"), period(s.longest)},
         {QStringLiteral("deepestDip"), deepest},
         {QStringLiteral("lowestDaily"), daily(s.lowestDay, s.lowestDay ? s.lowestDay->MinValue : 0,

@@ -8,8 +8,10 @@
 
 namespace cli {
 
-// Times in ISO 8601 as placed beside the daily values; durations in seconds; volts scaled by
-// the channel's coefficient.
+// Times in ISO 8601 as placed beside the daily values; durations in whole seconds; volts as
+// the device scales them (its float reading times its float coefficient), with the fewest
+// digits that read back to the same float. Each record counts once, however often its file
+// was opened; copiesSetAside says how many were left out.
 QByteArray summaryJson(const TArchive& archive, const TSettingsBlock& settings,
                        const QString& sourceName, const QLocale& locale);
 

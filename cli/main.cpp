@@ -24,5 +24,5 @@ int main(int argc, char** argv) {
         return cli::printHelp(QStringLiteral("zidave-cli " ZIDAVE_VERSION "\n"));
     if (command == u"--help" || command == u"-h")
         return cli::printHelp(cli::generalHelp());
-    return cli::usageError({}, cli::Text::tr("unknown command %1").arg(command));
+    return cli::usageError({}, cli::unknownCommand(command));
 }

@@ -24,9 +24,26 @@ double percentOfNominal(double volts, double nominal) {
     return volts * 100.0 / nominal;
 }
 
+DipDuration dipDuration(long long seconds) {
+    if (seconds < 1)
+        return DipDuration::Under1s;
+    if (seconds <= 5)
+        return DipDuration::From1To5s;
+    if (seconds <= 60)
+        return DipDuration::From5To60s;
+    return DipDuration::Over60s;
+}
+
 QString dipBandCaption(DipBand band) {
     static const std::array<QString, DipBandCount> captions{
         QStringLiteral("90 % и выше"), QStringLiteral("90–80 %"), QStringLiteral("80–70 %"),
         QStringLiteral("70–40 %"),     QStringLiteral("40–5 %"),  QStringLiteral("ниже 5 %")};
     return captions[static_cast<std::size_t>(band)];
+}
+
+QString dipDurationCaption(DipDuration duration) {
+    static const std::array<QString, DipDurationCount> captions{
+        QStringLiteral("менее 1 с"), QStringLiteral("1–5 с"), QStringLiteral("5–60 с"),
+        QStringLiteral("более 60 с"), QStringLiteral("без «Вход в допуск»")};
+    return captions[static_cast<std::size_t>(duration)];
 }

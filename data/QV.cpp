@@ -17,6 +17,8 @@ void TQV::Clear() {
         return;
     Archive.ClearAll();
     Settings = TSettingsBlock{};
+    ReadAt.reset();
+    SettingsRead = false;
 }
 
 void TQV::DecodeReply() {
@@ -41,6 +43,7 @@ void TQV::DecodeReply() {
     }
     case rkSettings:
         Settings = decodeSettingsReply(reply);
+        SettingsRead = true;
         break;
     default:
         break;

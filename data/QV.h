@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TQV {
@@ -29,6 +30,11 @@ public:
     std::unique_ptr<TComDriver> Com;
     TArchive Archive;
     TSettingsBlock Settings;
+    // Where the data came from, for what is kept of it and the year of its events: the moment
+    // of the read that filled the store (a file's: its modification time) when known, and
+    // whether Settings are the device's own rather than the defaults of an empty store.
+    std::optional<TDateTime> ReadAt;
+    bool SettingsRead = false;
     TNotifyClosure OnDone;
     uint8_t ErrorCode = 0;
     // Called by StepDone with the kind just decoded, before the next block is asked for; the

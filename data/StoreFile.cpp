@@ -40,6 +40,7 @@ bool TQV::LoadFromFile(const QString& fileName) {
     if (!content)
         return false;
     Settings = content->settings;
+    SettingsRead = true;
     for (int i = 0; i < EventListCount; ++i)
         append(Archive.Events[i], content->archive.Events[i]);
     for (int i = 0; i < DailyListCount; ++i)

@@ -17,14 +17,30 @@ QString countText(int count, const QLocale& locale) {
 }
 
 QString periodText(const ExcursionPeriod& period, const QLocale& locale) {
-    return durationText(period.days()) + QStringLiteral(", с ") +
-           cell::dateTimeText(period.start, locale) + (period.open ? openMark : QString());
+    return durationText(period.days()) + QStringLiteral(", с ") + momentText(period.start, locale) +
+           (period.open ? openMark : QString());
 }
 
 QString dailyText(uint16_t raw, TDateTime date, double time, float coefficient,
                   const QLocale& locale) {
     return cell::valueText(raw, coefficient, locale) + QStringLiteral(" В, ") +
            cell::dateText(date, locale) + u' ' + cell::timeText(time, locale);
+}
+
+QString deepestDipText(const DipPeriod& dip, int channel, float coefficient,
+                       const QLocale& locale) {
+    const double volts = dip.record.Value * static_cast<double>(coefficient);
+    return cell::valueText(dip.record.Value, coefficient, locale) + QStringLiteral(" В (") +
+           percentText(percentOfNominal(volts, nominalVolts(channel)), locale) +
+           QStringLiteral("), ") + momentText(dip.start, locale) + QStringLiteral(", ") +
+           dipDurationText(dip, locale);
+}
+
+QString dipTimeText(const ChannelSummary& s, const QLocale& locale) {
+    QString text = durationText(s.dipDays);
+    if (s.openDips > 0)
+        text += QStringLiteral(" (и %1 без «Вход в допуск»)").arg(countText(s.openDips, locale));
+    return text;
 }
 
 QString optionalDate(const std::optional<TDateTime>& at, const QLocale& locale) {
@@ -42,6 +58,7 @@ QStringList captions() {
                       QStringLiteral("Выходов за допуск"),
                       QStringLiteral("Включений питания"),
                       QStringLiteral("Время вне допуска"),
+                      QStringLiteral("Время в провалах"),
                       QStringLiteral("Самый долгий выход за допуск"),
                       QStringLiteral("Самый глубокий провал"),
                       QStringLiteral("Наименьшее суточное значение"),
@@ -50,6 +67,7 @@ QStringList captions() {
                       QStringLiteral("Последняя дата с данными")};
     for (int band = 0; band < DipBandCount; ++band)
         lines.append(QStringLiteral("Провалы ") + dipBandCaption(static_cast<DipBand>(band)));
+    lines.append(QStringLiteral("Повторы записей, не учтённые"));
     return lines;
 }
 
@@ -58,16 +76,10 @@ QStringList values(const ChannelSummary& s, const TSettingsBlock& settings, cons
     QStringList lines{countText(s.dips, locale), countText(s.excursions, locale),
                       countText(s.powerOns, locale)};
     lines.append(durationText(s.outOfToleranceDays) + (s.endsOpen() ? openMark : QString()));
+    lines.append(dipTimeText(s, locale));
     lines.append(s.longest ? periodText(*s.longest, locale) : nothing);
-    if (s.deepestDip) {
-        const double volts = s.deepestDip->record.Value * static_cast<double>(coefficient);
-        lines.append(cell::valueText(s.deepestDip->record.Value, coefficient, locale) +
-                     QStringLiteral(" В (") +
-                     percentText(percentOfNominal(volts, nominalVolts(s.channel)), locale) +
-                     QStringLiteral("), ") + cell::dateTimeText(s.deepestDip->at, locale));
-    } else {
-        lines.append(nothing);
-    }
+    lines.append(s.deepestDip ? deepestDipText(*s.deepestDip, s.channel, coefficient, locale)
+                              : nothing);
     lines.append(s.lowestDay ? dailyText(s.lowestDay->MinValue, s.lowestDay->Date,
                                          s.lowestDay->MinTime, coefficient, locale)
                              : nothing);
@@ -78,6 +90,7 @@ QStringList values(const ChannelSummary& s, const TSettingsBlock& settings, cons
     lines.append(optionalDate(s.lastRecord, locale));
     for (const int count : s.dipBands)
         lines.append(countText(count, locale));
+    lines.append(countText(s.copies, locale));
     return lines;
 }
 
@@ -97,11 +110,68 @@ Table allChannels(const TArchive& archive, const TSettingsBlock& settings, const
     return table;
 }
 
+QString dipTableTitle() {
+    return QStringLiteral("Провалы по остаточному напряжению и длительности");
+}
+
+Table dipTable(const ChannelSummary& s, const QLocale& locale) {
+    const QString total = QStringLiteral("Всего");
+    Table table;
+    table.header.append(QStringLiteral("Остаточное напряжение"));
+    for (int duration = 0; duration < DipDurationCount; ++duration)
+        table.header.append(dipDurationCaption(static_cast<DipDuration>(duration)));
+    table.header.append(total);
+    std::array<int, DipDurationCount> columnSums{};
+    for (int band = 0; band < DipBandCount; ++band) {
+        QStringList row{dipBandCaption(static_cast<DipBand>(band))};
+        const auto& counts = s.dipTable[static_cast<std::size_t>(band)];
+        for (std::size_t duration = 0; duration < counts.size(); ++duration) {
+            row.append(countText(counts[duration], locale));
+            columnSums[duration] += counts[duration];
+        }
+        row.append(countText(s.dipBands[static_cast<std::size_t>(band)], locale));
+        table.rows.push_back(row);
+    }
+    QStringList sums{total};
+    for (const int sum : columnSums)
+        sums.append(countText(sum, locale));
+    sums.append(countText(s.dips, locale));
+    table.rows.push_back(sums);
+    return table;
+}
+
+Table allDipTables(const TArchive& archive, const TSettingsBlock& settings, const QLocale& locale) {
+    Table all;
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const Table one = dipTable(summarizeChannel(archive, settings, channel), locale);
+        if (all.header.isEmpty())
+            all.header = QStringList{QStringLiteral("Канал")} + one.header;
+        for (const QStringList& row : one.rows)
+            all.rows.push_back(QStringList{cell::channelCaption(channel)} + row);
+    }
+    return all;
+}
+
+QString momentText(TDateTime value, const QLocale& locale) {
+    return cell::dateText(value, locale) + u' ' + cell::timeText(value, locale);
+}
+
+QString dipDurationText(const DipPeriod& dip, const QLocale& locale) {
+    if (!dip.end)
+        return dipDurationCaption(DipDuration::NoBackIn);
+    const long long seconds = dip.seconds();
+    return seconds == 0 ? dipDurationCaption(DipDuration::Under1s)
+                        : QStringLiteral("%1 с").arg(locale.toString(seconds));
+}
+
 QString dipClassNote() {
     return QStringLiteral(
-        "Классы провалов по остаточному напряжению в процентах номинала, как в таблице "
-        "провалов EN 50160. Длительность провалов прибор не сообщает, поэтому классы "
-        "ориентировочные.");
+        "Провал длится от «Выход за допуск» до следующего «Вход в допуск» списка провалов; "
+        "часы прибора идут шагом в секунду, поэтому 0 с означает «менее 1 с». Остаточное "
+        "напряжение — значение, записанное при «Выход за допуск», в процентах номинала; классы "
+        "по остаточному напряжению — как в таблице провалов EN 50160. Таблица ориентировочная: "
+        "прибор не измеряет действующее значение за полупериод. Повторы записей (файл, "
+        "открытый дважды) учитываются один раз.");
 }
 
 QString durationText(double days) {

@@ -1,10 +1,13 @@
 #include "HistoryDatabase.h"
 
+#include "HistoryFile.h"
 #include "HistorySchema.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
+#include <QStorageInfo>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace history {
 
@@ -22,6 +25,53 @@ bool isLockError(const QSqlError& error, bool postgres) {
     // SQLITE_BUSY, SQLITE_LOCKED
     return code == u"5" || code == u"6" ||
            error.databaseText().contains(QStringLiteral("locked"), Qt::CaseInsensitive);
+}
+
+// Below this, SQLite's "disk I/O error" is the disk being full.
+constexpr qint64 nearlyFullBytes = 1 << 20;
+
+// SQLite's words for a full disk or a damaged file, as an operator would say them.
+QString sqliteReason(const QSqlError& error, const QString& file) {
+    const int code = error.nativeErrorCode().toInt() & 0xFF; // the primary of an extended code
+    const QString text = error.text().trimmed();
+    const QStorageInfo disk(QFileInfo(file).absolutePath());
+    if (code == SQLITE_FULL ||
+        (code == SQLITE_IOERR && disk.isValid() && disk.bytesAvailable() < nearlyFullBytes))
+        return QStringLiteral("the disk is full (%1 KiB free; %2)")
+            .arg(QString::number(disk.bytesAvailable() / 1024), text);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        return QStringLiteral("damaged: ") + text;
+    return text;
+}
+
+// SQLite's quick check reads every page, about 4 ms a megabyte: before a write it is worth it
+// up to this size. Larger files get only the check of their size.
+constexpr qint64 quickCheckBytes = 32 << 20;
+
+// Empty, or what SQLite's quick check found wrong in a file small enough to check.
+QString damagedPages(QSqlDatabase& db, const QString& file) {
+    if (QFileInfo(file).size() > quickCheckBytes)
+        return {};
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        return sqliteReason(query.lastError(), file);
+    if (!query.next())
+        return {};
+    const QString answer = query.value(0).toString();
+    return answer == u"ok" ? QString() : answer.simplified();
+}
+
+// The log and its index stay beside the file when the last writer closes it, with the file's
+// owner and mode, so that readers who may not write the folder can still read it.
+void keepWriteAheadLog(QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    int keep = 1;
+    sqlite3_file_control(connection, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    // Emptied rather than left at its largest when the last writer closes.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_size_limit = 0"));
 }
 
 } // namespace
@@ -59,26 +109,46 @@ Status HistoryDatabase::open(const Location& location, Mode mode, int busyTimeou
 }
 
 Status HistoryDatabase::openSqlite(Mode mode, int busyTimeoutMs) {
-    const QFileInfo file(Where.file);
-    if (mode == Mode::Read && !file.exists())
+    if (mode == Mode::Read && !QFileInfo::exists(Where.file))
         return {Status::CannotOpen, QStringLiteral("%1: no history here yet").arg(Where.file)};
-    if (mode == Mode::Write && !QDir().mkpath(file.absolutePath()))
-        return {
-            Status::CannotOpen,
-            QStringLiteral("%1: cannot create the folder %2").arg(Where.file, file.absolutePath())};
-    Db.setDatabaseName(Where.file);
-    Db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (mode == Mode::Write)
+        if (const QString problem = createPrivately(Where.file); !problem.isEmpty())
+            return {Status::CannotOpen, QStringLiteral("%1: %2").arg(Where.file, problem)};
+    // Found before SQLite reads a page: a file cut short would take writes that break it more.
+    if (const QString problem = fileProblem(Where.file); !problem.isEmpty())
+        return {Status::CannotOpen,
+                QStringLiteral("%1: %2; left as it is").arg(Where.file, problem)};
+    QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs)};
+    if (mode == Mode::Read) {
+        const ReadOnlyName name = readOnlyName(Where.file);
+        Db.setDatabaseName(name.databaseName);
+        options << QStringLiteral("QSQLITE_OPEN_READONLY");
+        if (name.uri)
+            options << QStringLiteral("QSQLITE_OPEN_URI");
+    } else {
+        Db.setDatabaseName(Where.file);
+    }
+    Db.setConnectOptions(options.join(u';'));
     if (!Db.open())
         return {Status::CannotOpen, QStringLiteral("%1: cannot open the history: %2")
                                         .arg(Where.file, Db.lastError().text())};
     QSqlQuery query(Db);
-    // A file that is not a database fails here, on its first read.
     // Pages read through a mapping rather than a system call each.
     query.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    // A file that is not a database fails here, on its first read.
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
         !query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
-        return {Status::CannotOpen, QStringLiteral("%1: not a history database: %2")
-                                        .arg(Where.file, query.lastError().text())};
+        return {Status::CannotOpen,
+                QStringLiteral("%1: not a history database: %2")
+                    .arg(Where.file, sqliteReason(query.lastError(), Where.file))};
+    if (mode == Mode::Write) {
+        if (const QString problem = damagedPages(Db, Where.file); !problem.isEmpty())
+            return {Status::CannotOpen, QStringLiteral("%1: the history is damaged: %2; left as it "
+                                                       "is")
+                                            .arg(Where.file, problem)};
+        keepWriteAheadLog(Db);
+        matchCompanionModes(Where.file);
+    }
     return Status::success();
 }
 
@@ -139,9 +209,10 @@ Status HistoryDatabase::failure(const QSqlError& error, const QString& doing) co
         return {Status::Locked, QStringLiteral("%1: the history is locked by another writer; "
                                                "try again later (%2)")
                                     .arg(Where.display(), error.text().trimmed())};
-    return {Status::Failed,
-            QStringLiteral("%1: %2 (%3)")
-                .arg(Where.display(), error.text().trimmed(), doing.simplified().left(60))};
+    const QString reason = isPostgres() ? error.text().trimmed() : sqliteReason(error, Where.file);
+    return {
+        Status::Failed,
+        QStringLiteral("%1: %2 (%3)").arg(Where.display(), reason, doing.simplified().left(60))};
 }
 
 } // namespace history

@@ -64,6 +64,7 @@ Status loadSettings(HistoryDatabase& database, qint64 id, double end, DeviceHist
     result.reads = query.value(18).toLongLong();
     if (query.value(19).toInt() == 0)
         return status;
+    result.settingsRead = true;
     TSettingsBlock& s = result.settings;
     s.DeviceAddress = static_cast<uint8_t>(query.value(0).toUInt());
     s.ArchivePeriod = static_cast<uint8_t>(query.value(1).toUInt());

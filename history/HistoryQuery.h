@@ -29,9 +29,10 @@ struct Range {
 };
 
 struct DeviceHistory {
-    TArchive archive;        // newest first in every list
-    TSettingsBlock settings; // of the latest read up to the range's end
-    qint64 reads = 0;        // reads of the device up to the range's end
+    TArchive archive;          // newest first in every list
+    TSettingsBlock settings;   // of the latest read up to the range's end
+    bool settingsRead = false; // false: no read held them, settings are the defaults
+    qint64 reads = 0;          // reads of the device up to the range's end
 };
 
 Status listDevices(HistoryDatabase& database, std::vector<DeviceSummary>& devices);

@@ -96,6 +96,18 @@ int storedSchemaVersion(HistoryDatabase& database, Status& status) {
     return query.next() ? query.value(0).toInt() : 0;
 }
 
+// Tables in the database (its current schema on a server), SQLite's own not counted.
+int ownTables(HistoryDatabase& database, Status& status) {
+    QSqlQuery query(database.connection());
+    status =
+        database.run(query, database.isPostgres()
+                                ? QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables "
+                                                 "WHERE schemaname = current_schema()")
+                                : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                                 "type = 'table' AND name NOT LIKE 'sqlite%'"));
+    return status.ok() && query.next() ? query.value(0).toInt() : -1;
+}
+
 Status newerSchema(HistoryDatabase& database, int version) {
     return {Status::NewerSchema,
             QStringLiteral("%1: the history has schema version %2, newer than this program's "
@@ -142,9 +154,20 @@ Status prepareSchema(HistoryDatabase& database, bool create) {
         return status;
     if (version > SchemaVersion)
         return newerSchema(database, version);
-    if (!create && version == 0)
-        return {Status::CannotOpen,
-                QStringLiteral("%1: holds no history").arg(database.location().display())};
+    if (version == 0) {
+        // Another program's database is neither read nor taken over.
+        const int tables = ownTables(database, status);
+        if (!status.ok())
+            return status;
+        if (tables > 0)
+            return {Status::CannotOpen,
+                    QStringLiteral("%1: not a history database: it holds %2 tables of another "
+                                   "program; left as it is")
+                        .arg(database.location().display(), QString::number(tables))};
+        if (!create)
+            return {Status::CannotOpen,
+                    QStringLiteral("%1: holds no history").arg(database.location().display())};
+    }
     if (!database.isPostgres() && create) {
         // Readers go on while one program writes; set once, kept in the file.
         QSqlQuery query(database.connection());

@@ -1,8 +1,7 @@
 #include "ReadWriter.h"
 
-#include "EventYear.h"
-
 #include "data/DateTime.h"
+#include "data/EventYear.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -39,22 +38,23 @@ struct DailyRow {
 // The device dates every event in 2000. A record of another year already has its real year
 // (a store opened from the history, then saved): its raw time is the same moment in 2000, so
 // that it meets itself. A time the rule cannot place keeps its value rather than being lost.
-std::pair<TDateTime, TDateTime> rawAndReal(TDateTime time, TDateTime readAt) {
+std::pair<TDateTime, TDateTime> rawAndReal(TDateTime time, const EventYear& year) {
     const QDate date = dateOf(time);
     if (date.isValid() && date.year() != rawYear &&
         QDate::isValid(rawYear, date.month(), date.day()))
         return {encodeDate(QDate(rawYear, date.month(), date.day())) + (time - encodeDate(date)),
                 time};
-    return {time, realEventTime(time, readAt).value_or(time)};
+    return {time, year.place(time)};
 }
 
 // Sorted by key and each key once. Every writer touches rows in the same order, so two
 // transactions on a server never wait for each other in a circle.
 std::vector<EventRow> eventRows(const ReadRecord& read) {
     std::vector<EventRow> rows;
+    const EventYear year = EventYear::atRead(read.readAt);
     for (int list = 0; list < EventListCount; ++list)
         for (const TIntArch& record : read.archive.Events[static_cast<std::size_t>(list)]) {
-            const auto [raw, real] = rawAndReal(record.DateTime, read.readAt);
+            const auto [raw, real] = rawAndReal(record.DateTime, year);
             rows.push_back({list, raw, record.Event, record.Value, real});
         }
     std::sort(rows.begin(), rows.end(),

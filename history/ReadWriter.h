@@ -9,12 +9,16 @@
 
 namespace history {
 
-struct ReadRecord {
+// Who read what, when and where: what the reader names of a read (see KeptRead.h).
+struct ReadOrigin {
     QString device;       // the operator's name for the monitor
     uint8_t address = 1;  // the address it answers at
     TDateTime readAt = 0; // local moment of the read; the real years depend on it
     QString source;       // the port or the file it came from
-    QString host;         // the computer that read it
+};
+
+struct ReadRecord : ReadOrigin {
+    QString host; // the computer that read it
     TSettingsBlock settings;
     bool settingsRead = true; // false for a read of one archive: settings are the defaults
     TArchive archive;

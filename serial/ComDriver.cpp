@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include <sys/prctl.h>
@@ -22,22 +23,27 @@ constexpr int EchoedReplySize = TComDriver::ReplySize + 2;
 // a margin), but never longer than MaxDrainTime.
 constexpr int MaxDrainBytes = 64 * 1024;
 constexpr auto MaxDrainTime = 1500ms;
-// A reply ends once it is longer than the echoed size, or once the time that the echoed size
-// plus one byte takes at the line's rate (plus a margin) has passed after WaitTime.
 constexpr auto TimeMargin = 100ms;
 
-// Time of one byte on the line: start bit, data bits, parity bit and stop bits.
-Micros byteTimeOf(const TDCB& dcb) {
+// Bits of one byte on the line: start bit, data bits, parity bit and stop bits.
+double bitsPerByte(const TDCB& dcb) {
     const double dataBits = dcb.ByteSize >= 5 && dcb.ByteSize <= 8 ? dcb.ByteSize : 8;
     const double stopBits = dcb.StopBits == 0 ? 1 : dcb.StopBits == 1 ? 1.5 : 2;
-    const double bits = 1 + dataBits + (dcb.Parity ? 1 : 0) + stopBits;
-    const double rate = dcb.BaudRate ? dcb.BaudRate : TComDriver::BaudTable.front();
-    return Micros(int64_t(bits * 1e6 / rate + 0.5));
+    return 1 + dataBits + (dcb.Parity ? 1 : 0) + stopBits;
 }
 
-// The time a byte bound takes at the line's rate, with an eighth more and TimeMargin.
-Clock::duration timeOfBytes(Micros byteTime, int bytes) {
-    return byteTime * bytes * 9 / 8 + TimeMargin;
+double lineRate(const TDCB& dcb) {
+    return dcb.BaudRate ? dcb.BaudRate : TComDriver::BaudTable.front();
+}
+
+Micros byteTimeOf(const TDCB& dcb) {
+    return Micros(int64_t(bitsPerByte(dcb) * 1e6 / lineRate(dcb) + 0.5));
+}
+
+// How long a drain of the line may go on: the time of MaxDrainBytes at the rate, with an eighth
+// more and TimeMargin, and never more than MaxDrainTime.
+Clock::duration drainBound(Micros byteTime) {
+    return std::min<Clock::duration>(byteTime * MaxDrainBytes * 9 / 8 + TimeMargin, MaxDrainTime);
 }
 
 Micros microsUntil(Clock::time_point when) {
@@ -210,23 +216,21 @@ uint8_t TComDriver::Transact() {
         return AbortRequest ? ResultAborted : ResultPortError;
     if (AbortRequest)
         return ResultAborted;
-    const Micros byteTime = byteTimeOf(PortConfig.dcb);
-    if (const auto end = DrainInput(byteTime))
+    if (const auto end = DrainInput(byteTimeOf(PortConfig.dcb)))
         return *end;
     SwitchLine(true);
     // A write that fails sends nothing: the silence that follows ends the reply as no reply.
     [[maybe_unused]] const bool written =
         Line->write(RequestFrame.data(), int(RequestFrame.size()));
     SwitchLine(false);
-    return ReceiveReply(byteTime);
+    return ReceiveReply();
 }
 
 std::optional<uint8_t> TComDriver::DrainInput(Micros byteTime) {
     // What waits is thrown away at once; what keeps coming after that is read and thrown away
     // too, for as long as a byte is there each time, so a quiet line costs no wait.
     Line->flushInput();
-    const auto deadline = Clock::now() + std::min<Clock::duration>(
-                                             timeOfBytes(byteTime, MaxDrainBytes), MaxDrainTime);
+    const auto deadline = Clock::now() + drainBound(byteTime);
     int drained = 0;
     for (;;) {
         if (drained > MaxDrainBytes || Clock::now() >= deadline)
@@ -265,28 +269,36 @@ void TComDriver::SwitchLine(bool beforeWrite) {
     SetCommState();
 }
 
-uint8_t TComDriver::ReceiveReply(Micros byteTime) {
-    // The reply is over once WaitTime has passed without a byte: the whole remaining silence is
-    // one wait, which the cancel event cuts short. Received never passes the echoed size by
-    // more than one byte, so Buffer cannot overflow.
+std::chrono::milliseconds TComDriver::ReplyTimeLimit() const {
+    const TDCB& dcb = PortConfig.dcb;
+    const double atHalfRateMs = 2 * LongestReplyBytes * bitsPerByte(dcb) * 1e3 / lineRate(dcb);
+    return std::chrono::milliseconds(int64_t(std::ceil(atHalfRateMs))) +
+           std::chrono::milliseconds(WaitTime) * LongestReplyPieces + ReplyTimeMargin;
+}
+
+uint8_t TComDriver::ReceiveReply() {
+    // The first byte may come up to WaitTime after the request, each later one up to WaitTime
+    // after the one before; the reply is over once WaitTime has passed without a byte. The whole
+    // remaining silence is one wait, which the cancel event cuts short. Received never passes
+    // the echoed size by more than one byte, so Buffer cannot overflow.
     const Micros waitTime = std::chrono::milliseconds(WaitTime);
     auto lastByte = Clock::now();
-    const auto deadline = lastByte + waitTime + timeOfBytes(byteTime, EchoedReplySize + 1);
+    // Set by the first byte: the end of the time a reply of the line's rules can take.
+    std::optional<Clock::time_point> deadline;
     int received = 0;
     bool lineClosed = false;
     for (;;) {
         if (AbortRequest)
             return ResultAborted;
-        const Micros silence =
-            waitTime - std::chrono::duration_cast<Micros>(Clock::now() - lastByte);
+        const auto now = Clock::now();
+        const Micros silence = waitTime - std::chrono::duration_cast<Micros>(now - lastByte);
         if (silence.count() <= 0)
             break;
-        const Micros left = microsUntil(deadline);
-        if (left.count() <= 0)
-            return Wrong(WrongData::EndlessReply);
-        const int n =
-            Line->read(Buffer.get() + received, std::min(ChunkSize, EchoedReplySize + 1 - received),
-                       std::min(silence, left));
+        if (deadline && now >= *deadline)
+            return DiscardUntilQuiet(Wrong(WrongData::EndlessReply));
+        const Micros wait = deadline ? std::min(silence, microsUntil(*deadline)) : silence;
+        const int n = Line->read(Buffer.get() + received,
+                                 std::min(ChunkSize, EchoedReplySize + 1 - received), wait);
         if (n < 0) {
             lineClosed = true;
             break;
@@ -294,14 +306,40 @@ uint8_t TComDriver::ReceiveReply(Micros byteTime) {
         if (n == 0)
             continue;
         lastByte = Clock::now();
+        if (!deadline)
+            deadline = lastByte + ReplyTimeLimit();
         received += n;
         Received = uint16_t(received);
         if (received > EchoedReplySize)
-            return Wrong(WrongData::Length);
+            return DiscardUntilQuiet(Wrong(WrongData::Length));
     }
     if (AbortRequest)
         return ResultAborted;
     return Classify(received, lineClosed);
+}
+
+uint8_t TComDriver::DiscardUntilQuiet(uint8_t result) {
+    // The far end may still be sending the rest of what was cut off; none of it may reach the
+    // next reply. What comes is read into the room past the longest reply and thrown away
+    // until the line has been silent for WaitTime, for no longer than a drain before the
+    // request may take (plus that silence).
+    const Micros waitTime = std::chrono::milliseconds(WaitTime);
+    auto lastByte = Clock::now();
+    const auto deadline = lastByte + drainBound(byteTimeOf(PortConfig.dcb)) + waitTime;
+    uint8_t* const scratch = Buffer.get() + EchoedReplySize + 1;
+    for (;;) {
+        if (AbortRequest)
+            return ResultAborted;
+        const auto now = Clock::now();
+        const Micros silence = waitTime - std::chrono::duration_cast<Micros>(now - lastByte);
+        if (silence.count() <= 0 || now >= deadline)
+            return result;
+        const int n = Line->read(scratch, ChunkSize, std::min(silence, microsUntil(deadline)));
+        if (n < 0)
+            return AbortRequest ? ResultAborted : result;
+        if (n > 0)
+            lastByte = Clock::now();
+    }
 }
 
 uint8_t TComDriver::Classify(int received, bool lineClosed) {

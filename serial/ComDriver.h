@@ -50,8 +50,20 @@ public:
         LineClosed,   // the line went away (hang-up, read error) before a whole reply
         EchoMismatch, // 32770 bytes whose first two are not the request
         EndlessInput, // the input before the request never fell silent
-        EndlessReply, // the reply went on past the time its longest form takes at the rate
+        EndlessReply, // the reply went on past ReplyTimeLimit() after its first byte
     };
+
+    // A reply that never ends (a line that never falls silent, a slow endless trickle) is cut
+    // off this long after its first byte: the time of the longest reply, LongestReplyBytes,
+    // at half the line's rate, plus WaitTime for each of its pieces of 1 KiB (the pauses
+    // between them and the closing silence), plus ReplyTimeMargin, which covers the scheduling
+    // of this thread and the latency of a USB adapter many times over. A device that sends at half
+    // its rate or faster, with pauses below WaitTime between pieces of 1 KiB or more, always ends
+    // in time.
+    static constexpr int LongestReplyBytes = ReplySize + 3;
+    static constexpr int LongestReplyPieces = (LongestReplyBytes + 1023) / 1024;
+    static constexpr std::chrono::milliseconds ReplyTimeMargin{250};
+    std::chrono::milliseconds ReplyTimeLimit() const;
 
     // The factory makes the port line inside the driver thread; empty means QSerialPort.
     // Completions are delivered on the thread that constructs the driver, between the events
@@ -124,7 +136,10 @@ private:
     uint8_t Transact();
     std::optional<uint8_t> DrainInput(std::chrono::microseconds byteTime);
     void SwitchLine(bool beforeWrite);
-    uint8_t ReceiveReply(std::chrono::microseconds byteTime);
+    uint8_t ReceiveReply();
+    // After a reply cut off while the far end may still be sending: waits for a quiet line,
+    // then gives result (or ResultAborted on a cancel).
+    uint8_t DiscardUntilQuiet(uint8_t result);
     uint8_t Classify(int received, bool lineClosed);
     uint8_t Wrong(WrongData cause);
 

@@ -1,6 +1,18 @@
 #pragma once
 // The seam between the driver and the operating system's serial port. The driver creates its
 // line inside its own thread and is the only one to touch it.
+//
+// The driver keeps all of a transaction's time bounds itself (the wait for the first byte, the
+// silence that ends a reply, the limit on a reply that never ends, the drains before the
+// request and after a reply cut off) with nothing but read(), so every line must:
+// - hand over bytes as soon as any have come, without waiting to fill maxBytes or for the
+//   time-out, so that the silence after the last byte is measured from that byte;
+// - give 0 only once the time-out has passed without a byte (read with a time-out of 0 tells
+//   whether a byte waits now), and keep the time-out to within a millisecond or two;
+// - end any wait at once when the cancel event becomes readable, so that a cancel ends every
+//   phase within milliseconds;
+// - give -1 when the far end has gone for good, and never spin: a line that cannot tell silence
+//   from a dead peer ends the reply early rather than late.
 
 #include "PortConfig.h"
 

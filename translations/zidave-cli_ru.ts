@@ -316,8 +316,8 @@ The device belongs to the group &quot;%1&quot;. To use it, add yourself to that 
         <translation>линия не затихала перед запросом, поэтому он не отправлен</translation>
     </message>
     <message>
-        <source>the reply did not end in the time the longest one takes at this rate (%1 bytes came)</source>
-        <translation>ответ не кончился за время самого длинного ответа на этой скорости (пришло %1 байт)</translation>
+        <source>the reply did not end within %1 ms of its first byte, the time the longest reply takes at half this rate with a pause of WaitTime for each KiB of it (%2 bytes came)</source>
+        <translation>ответ не кончился за %1 мс от первого байта: время самого длинного ответа на половине этой скорости с паузой WaitTime на каждый КиБ (пришло %2 байт)</translation>
     </message>
     <message>
         <source>wrong data</source>
@@ -402,6 +402,539 @@ The device belongs to the group &quot;%1&quot;. To use it, add yourself to that 
     <message>
         <source>internal error: %1</source>
         <translation>внутренняя ошибка: %1</translation>
+    </message>
+    <message>
+        <source>read devices into archive files</source>
+        <translation>прочитать устройства в файлы архива</translation>
+    </message>
+    <message>
+        <source>write the lists of an archive file as tsv, csv or json</source>
+        <translation>записать списки файла архива в tsv, csv или json</translation>
+    </message>
+    <message>
+        <source>print the settings block of an archive file</source>
+        <translation>напечатать блок настроек файла архива</translation>
+    </message>
+    <message>
+        <source>find the devices that answer on a port</source>
+        <translation>найти устройства, отвечающие на порту</translation>
+    </message>
+    <message>
+        <source>count and classify what happened on each channel of an archive file</source>
+        <translation>подсчитать и разобрать события каждого канала файла архива</translation>
+    </message>
+    <message>
+        <source>draw the chart of a channel as PNG or SVG</source>
+        <translation>нарисовать график канала в PNG или SVG</translation>
+    </message>
+    <message>
+        <source>write a PDF with the settings, the summary and the charts</source>
+        <translation>записать PDF с настройками, сводкой и графиками</translation>
+    </message>
+    <message>
+        <source>keep archive files in the history of reads</source>
+        <translation>сохранить файлы архива в истории чтений</translation>
+    </message>
+    <message>
+        <source>a device&apos;s kept records, with real years, or the known devices</source>
+        <translation>записи устройства из истории или список известных устройств</translation>
+    </message>
+    <message>
+        <source>this text, or the options of a command (also: COMMAND --help)</source>
+        <translation>этот текст или параметры команды (также: КОМАНДА --help)</translation>
+    </message>
+    <message>
+        <source>wrote %1: %2</source>
+        <translation>записан %1: %2</translation>
+    </message>
+    <message>
+        <source>the known devices of the history %1</source>
+        <translation>известные устройства истории %1</translation>
+    </message>
+    <message>
+        <source>  --port DEVICE      a device path (/dev/ttyUSB0) or COM1..COM4, resolved as the
+                     window resolves it (ZIDAVE_COMn, the mapping in Config.ini,
+                     /dev/ttyS0..3)
+  --baud RATE        line speed in baud
+  --parity P         none, odd, even, mark or space
+  --stop-bits N      1, 1.5 or 2
+  --line-control N   transmitter line around the request: 0 not switched, 1 RTS
+                     on while sending, 2 RTS off while sending, 3 DTR on while
+                     sending, 4 DTR off while sending
+  --wait-ms N        reply timeout: silence in milliseconds that ends a reply,
+                     1..65535
+  --config FILE      port defaults from FILE instead of the program&apos;s Config.ini
+
+Port settings not given come from the program&apos;s Config.ini (next to zidave-cli,
+else $XDG_CONFIG_HOME/ro-zidave/Config.ini), or without one: COM1, 57600 baud,
+no parity, one stop bit, line control 1, 500 ms.
+</source>
+        <translation>  --port УСТРОЙСТВО  путь устройства (/dev/ttyUSB0) или COM1..COM4, как их
+                     понимает окно (ZIDAVE_COMn, соответствие в Config.ini,
+                     /dev/ttyS0..3)
+  --baud СКОРОСТЬ    скорость линии в бодах
+  --parity P         none, odd, even, mark или space
+  --stop-bits N      1, 1.5 или 2
+  --line-control N   управление передатчиком при запросе: 0 не переключать, 1
+                     RTS включён при передаче, 2 RTS выключен при передаче, 3
+                     DTR включён при передаче, 4 DTR выключен при передаче
+  --wait-ms N        время ожидания: тишина в миллисекундах, которая завершает
+                     ответ, 1..65535
+  --config ФАЙЛ      настройки порта из ФАЙЛА вместо Config.ini программы
+
+Не указанные настройки порта берутся из Config.ini программы (рядом с
+zidave-cli, иначе $XDG_CONFIG_HOME/ro-zidave/Config.ini), а без него: COM1,
+57600 бод, без чётности, один стоповый бит, управление линией 1, 500 мс.
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli read [--port DEVICE] [--address LIST] [--kind KIND]
+                      [PORT OPTIONS] [--out FILE.qv]
+                      [--device NAME [--db [DB]]]
+Reads devices and writes what each holds into an archive file, as the window
+saves it, and/or keeps it in the history of reads.
+
+  --address LIST     device addresses 1..255: 5, or a list such as 1,3,7-9
+                     (default 1); the devices are read in turn, and a device
+                     that fails does not stop the rest
+  --kind KIND        all (default: settings, daily values, excursion values,
+                     excursions, dips), dips, excursions, excursion-values,
+                     daily or settings
+  --out FILE.qv      the archive file. With several addresses each device gets
+                     its own file, FILE-ADDR.qv, or the name with {addr}
+                     replaced by the address
+  --device NAME      keep the read in the history under this name (with several
+                     addresses NAME-ADDR, or {addr} in NAME replaced by the
+                     address)
+  --db [DB]          the history: an SQLite file or
+                     postgresql://USER@HOST[:PORT]/NAME (password from
+                     PGPASSWORD or ~/.pgpass); alone or left out: the default,
+                     $ZIDAVE_HISTORY_DB or
+                     $XDG_DATA_HOME/ro-zidave/history.sqlite
+  --help             this text
+%1
+Progress goes to standard error: a bar on a terminal, a line at every tenth
+otherwise. Ctrl-C, SIGTERM or SIGHUP aborts the read. A device that fails gets
+no file and nothing in the history: an existing file stays as it was. Every
+output file is checked before the first request.
+
+Exit status: 0 every device was read; 1 the port cannot be opened; 2 wrong data
+(no reply, or a reply of the wrong length); 3 aborted; 64 bad usage, or
+Config.ini sets WaitTime 0; 66 the configuration file cannot be read; 73 an
+archive file cannot be written; 74 the history cannot be opened or written; 75
+the history was locked by another program for too long. With several devices:
+the first failure&apos;s status.
+</source>
+        <translation>Использование: zidave-cli read [--port УСТРОЙСТВО] [--address СПИСОК]
+                               [--kind ВИД] [ПАРАМЕТРЫ ПОРТА] [--out ФАЙЛ.qv]
+                               [--device ИМЯ [--db [БД]]]
+Читает устройства и записывает содержимое каждого в файл архива, как его
+сохраняет окно, и/или сохраняет его в истории чтений.
+
+  --address СПИСОК   адреса устройств 1..255: 5 или список вида 1,3,7-9 (по
+                     умолчанию 1); устройства читаются по очереди, и сбой одного
+                     не останавливает остальные
+  --kind ВИД         all (по умолчанию: настройки, суточные значения, значения
+                     выходов, выходы за допуск, провалы), dips, excursions,
+                     excursion-values, daily или settings
+  --out ФАЙЛ.qv      файл архива. При нескольких адресах у каждого устройства
+                     свой файл, ФАЙЛ-АДРЕС.qv, или имя, в котором {addr} заменён
+                     адресом
+  --device ИМЯ       сохранить чтение в истории под этим именем (при нескольких
+                     адресах ИМЯ-АДРЕС, или {addr} в ИМЕНИ заменяется адресом)
+  --db [БД]          история: файл SQLite или
+                     postgresql://ПОЛЬЗОВАТЕЛЬ@ХОСТ[:ПОРТ]/ИМЯ (пароль из
+                     PGPASSWORD или ~/.pgpass); без значения или без параметра:
+                     история по умолчанию, $ZIDAVE_HISTORY_DB или
+                     $XDG_DATA_HOME/ro-zidave/history.sqlite
+  --help             этот текст
+%1
+Ход чтения выводится на стандартный вывод ошибок: полоса на терминале, иначе
+строка на каждую десятую часть. Ctrl-C, SIGTERM или SIGHUP прерывают чтение.
+Устройство со сбоем не получает ни файла, ни записи в истории: существующий файл
+остаётся прежним. Каждый выходной файл проверяется до первого запроса.
+
+Код выхода: 0 все устройства прочитаны; 1 порт не открывается; 2 неверные данные
+(нет ответа или ответ неверной длины); 3 прервано; 64 неверный вызов или в
+Config.ini WaitTime 0; 66 файл настроек не читается; 73 файл архива не
+записывается; 74 история не открывается или не записывается; 75 история слишком
+долго занята другой программой. При нескольких устройствах: код первого сбоя.
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli export FILE.qv [--list all|0..15] [--format tsv|csv|json]
+                        [--out PATH|-] [--sep CHAR]
+Writes the lists of an archive file as tables whose header rows and cells are
+the texts that the window shows, in the regional formats of the current locale
+(LC_ALL, LANG).
+
+  --list N           one list 0..15, or all (default). List = archive * 4 +
+                     channel - 1: 0-3 dips, 4-7 excursions, 8-11 excursion
+                     values, 12-15 daily values, channels 1 to 4 in order
+  --format F         tsv (default): UTF-8, tab-separated, each table after a
+                     line naming its archive and channel
+                     csv: &apos;;&apos;-separated, RFC 4180 quoting, UTF-8 with a byte
+                       order mark; a file per list, or one stream with --list
+                     json: the raw values and the texts, for programs
+  --out PATH         the output file, or - for standard output (the default,
+                     except for csv of all lists). For csv of all lists: {list}
+                     in PATH is replaced by the two-digit list number, else -NN
+                     goes before the extension; without --out the files are
+                     FILE-00.csv ... FILE-15.csv beside FILE.qv. Each file of a
+                     set is named on standard error with the table it holds
+  --sep CHAR         csv separator instead of &apos;;&apos; (&apos;,&apos; for locales with a
+                     decimal point)
+  --help             this text
+
+FILE.qv may be - for standard input. Devices and FIFOs are written in place (a
+FIFO only while a process reads it); a file is replaced only once complete, and
+when one file of a set cannot be written, the files already written are removed.
+
+Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read
+(missing, no permission, too large or damaged, with the reason); 73 an output
+file cannot be written.
+</source>
+        <translation>Использование: zidave-cli export ФАЙЛ.qv [--list all|0..15]
+                                 [--format tsv|csv|json] [--out ПУТЬ|-]
+                                 [--sep СИМВОЛ]
+Записывает списки файла архива таблицами, чьи заголовки и ячейки — тексты,
+которые показывает окно, в региональных форматах текущей локали (LC_ALL, LANG).
+
+  --list N           один список 0..15 или all (по умолчанию). Список = архив *
+                     4 + канал - 1: 0-3 провалы, 4-7 выходы за допуск, 8-11
+                     значения выходов, 12-15 суточные значения, каналы с 1 по 4
+                     по порядку
+  --format F         tsv (по умолчанию): UTF-8, через табуляцию, каждая таблица
+                     после строки с названием её архива и канала
+                     csv: через &apos;;&apos;, кавычки по RFC 4180, UTF-8 с меткой порядка
+                       байтов; по файлу на список или один поток с --list
+                     json: исходные значения и тексты, для программ
+  --out ПУТЬ         выходной файл или - для стандартного вывода (по умолчанию,
+                     кроме csv всех списков). Для csv всех списков: {list} в
+                     ПУТИ заменяется двузначным номером списка, иначе -NN
+                     ставится перед расширением; без --out файлы называются
+                     ФАЙЛ-00.csv ... ФАЙЛ-15.csv рядом с ФАЙЛ.qv. Каждый файл
+                     набора называется на стандартном выводе ошибок вместе с
+                     таблицей, которую он содержит
+  --sep СИМВОЛ       разделитель csv вместо &apos;;&apos; (&apos;,&apos; для локалей с десятичной
+                     точкой)
+  --help             этот текст
+
+ФАЙЛ.qv может быть - для стандартного ввода. Устройства и FIFO записываются на
+месте (FIFO — только пока его читает процесс); файл заменяется только целиком, а
+если один файл набора не записывается, уже записанные удаляются.
+
+Код выхода: 0 записано; 64 неверный вызов; 66 файл архива не читается (нет
+файла, нет права, слишком велик или повреждён, с причиной); 73 выходной файл не
+записывается.
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli settings FILE.qv
+Prints the settings block of an archive file as the window&apos;s settings page shows
+it: device address, archive period and each channel&apos;s setpoints, coefficient and
+zero level.
+
+  --help             this text
+
+FILE.qv may be - for standard input.
+
+Exit status: 0 printed; 64 bad usage; 66 the archive file cannot be read.
+</source>
+        <translation>Использование: zidave-cli settings ФАЙЛ.qv
+Печатает блок настроек файла архива так, как его показывает страница настроек
+окна: адрес устройства, период архива и уставки, коэффициент и уровень нуля
+каждого канала.
+
+  --help             этот текст
+
+ФАЙЛ.qv может быть - для стандартного ввода.
+
+Код выхода: 0 напечатано; 64 неверный вызов; 66 файл архива не читается.
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli scan [--port DEVICE] [--from N] [--to N] [PORT OPTIONS]
+Asks every address in turn for its settings and lists the devices that answer: a
+header line, then one tab-separated line per device with the address asked, the
+device address in its settings and its archive period in seconds. An address
+that stays silent costs the reply timeout (--wait-ms). Ctrl-C, SIGTERM or SIGHUP
+stops the scan and keeps what was found so far.
+
+  --from N           first address, 1..255 (default 1)
+  --to N             last address, 1..255 (default 255)
+  --help             this text
+%1
+Exit status: 0 a device answered; 1 the port cannot be opened; 2 no device
+answered; 3 stopped by a signal; 64 bad usage, or Config.ini sets WaitTime 0; 66
+the configuration file cannot be read; 73 standard output is closed.
+</source>
+        <translation>Использование: zidave-cli scan [--port УСТРОЙСТВО] [--from N] [--to N]
+                               [ПАРАМЕТРЫ ПОРТА]
+Запрашивает настройки по каждому адресу по очереди и перечисляет ответившие
+устройства: строка заголовка, затем по строке через табуляцию на устройство с
+опрошенным адресом, адресом устройства в его настройках и периодом его архива в
+секундах. Молчащий адрес стоит времени ожидания (--wait-ms). Ctrl-C, SIGTERM или
+SIGHUP останавливают опрос, найденное сохраняется.
+
+  --from N           первый адрес, 1..255 (по умолчанию 1)
+  --to N             последний адрес, 1..255 (по умолчанию 255)
+  --help             этот текст
+%1
+Код выхода: 0 устройство ответило; 1 порт не открывается; 2 ни одно устройство
+не ответило; 3 остановлено сигналом; 64 неверный вызов или в Config.ini WaitTime
+0; 66 файл настроек не читается; 73 стандартный вывод закрыт.
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli summary FILE.qv [--format tsv|csv|json] [--out PATH|-]
+                        [--sep CHAR]
+Prints the summary of each channel, as the chart window shows it: the numbers of
+dips, excursions out of tolerance and power-ons, the time out of tolerance (each
+&quot;Выход за допуск&quot; paired with the next &quot;Вход в допуск&quot;; one still open counts to
+the channel&apos;s last record), its longest period, the deepest dip, the lowest and
+highest daily values, the first and last date with data, and the dips by
+residual voltage in percent of nominal (indicative: the device reports no
+durations). Texts follow the regional formats of the current locale.
+
+  --format F         tsv (default), csv (&apos;;&apos;-separated, UTF-8 with a byte order
+                     mark) or json (the numbers, and the texts beside them)
+  --out PATH         the output file, or - for standard output (the default)
+  --sep CHAR         csv separator instead of &apos;;&apos;
+  --help             this text
+
+Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
+output cannot be written.
+</source>
+        <translation>Использование: zidave-cli summary ФАЙЛ.qv [--format tsv|csv|json]
+                                  [--out ПУТЬ|-] [--sep СИМВОЛ]
+Печатает сводку каждого канала, как её показывает окно графиков: число провалов,
+выходов за допуск и включений питания, время вне допуска (каждый &quot;Выход за
+допуск&quot; в паре со следующим &quot;Вход в допуск&quot;; незакрытый считается до последней
+записи канала), самый длинный период, самый глубокий провал, наименьшее и
+наибольшее суточные значения, первую и последнюю даты с данными и провалы по
+остаточному напряжению в процентах от номинала (ориентировочно: устройство не
+сообщает длительностей). Тексты следуют региональным форматам текущей локали.
+
+  --format F         tsv (по умолчанию), csv (через &apos;;&apos;, UTF-8 с меткой порядка
+                     байтов) или json (числа и тексты рядом с ними)
+  --out ПУТЬ         выходной файл или - для стандартного вывода (по умолчанию)
+  --sep СИМВОЛ       разделитель csv вместо &apos;;&apos;
+  --help             этот текст
+
+Код выхода: 0 записано; 64 неверный вызов; 66 файл архива не читается; 73 вывод
+не записывается.
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli plot FILE.qv --channel N --out FILE.png|FILE.svg
+                      [--width PIXELS] [--height PIXELS]
+Draws the chart of a channel as the chart window shows it: the daily minimum and
+maximum, the nominal voltage and the setpoints, and the channel&apos;s events. Needs
+no display.
+
+  --channel N        the channel, 1..4
+  --out FILE         the picture; .png or .svg decides the format
+  --width PIXELS     100..10000 (default 1200)
+  --height PIXELS    100..10000 (default 700)
+  --help             this text
+
+Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
+picture cannot be written.
+</source>
+        <translation>Использование: zidave-cli plot ФАЙЛ.qv --channel N --out ФАЙЛ.png|ФАЙЛ.svg
+                               [--width ПИКСЕЛИ] [--height ПИКСЕЛИ]
+Рисует график канала, как его показывает окно графиков: суточные минимум и
+максимум, номинальное напряжение и уставки, события канала. Дисплей не нужен.
+
+  --channel N        канал, 1..4
+  --out ФАЙЛ         рисунок; формат задаёт .png или .svg
+  --width ПИКСЕЛИ    100..10000 (по умолчанию 1200)
+  --height ПИКСЕЛИ   100..10000 (по умолчанию 700)
+  --help             этот текст
+
+Код выхода: 0 записано; 64 неверный вызов; 66 файл архива не читается; 73
+рисунок не записывается.
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli report FILE.qv --out FILE.pdf
+Writes one PDF, A4: a page with the device&apos;s settings and the summary of the
+four channels, then a page per channel with its chart and its summary, in the
+regional formats of the current locale. Needs no display.
+
+  --out FILE.pdf     the report
+  --help             this text
+
+Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
+report cannot be written.
+</source>
+        <translation>Использование: zidave-cli report ФАЙЛ.qv --out ФАЙЛ.pdf
+Записывает один PDF формата A4: страница с настройками устройства и сводкой
+четырёх каналов, затем по странице на канал с его графиком и сводкой, в
+региональных форматах текущей локали. Дисплей не нужен.
+
+  --out ФАЙЛ.pdf     отчёт
+  --help             этот текст
+
+Код выхода: 0 записано; 64 неверный вызов; 66 файл архива не читается; 73 отчёт
+не записывается.
+</translation>
+    </message>
+    <message>
+        <source>  --db [DB]          the history: an SQLite file, or
+                     postgresql://USER@HOST[:PORT]/NAME for a shared server (the
+                     password from PGPASSWORD or ~/.pgpass, never here).
+                     Default: $ZIDAVE_HISTORY_DB, else
+                     $XDG_DATA_HOME/ro-zidave/history.sqlite
+                     (~/.local/share/...)
+</source>
+        <translation>  --db [БД]          история: файл SQLite или
+                     postgresql://ПОЛЬЗОВАТЕЛЬ@ХОСТ[:ПОРТ]/ИМЯ для общего
+                     сервера (пароль из PGPASSWORD или ~/.pgpass, никогда не
+                     здесь). По умолчанию: $ZIDAVE_HISTORY_DB, иначе
+                     $XDG_DATA_HOME/ro-zidave/history.sqlite
+                     (~/.local/share/...)
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli import FILE.qv... --device NAME [--read-at TIME] [--db DB]
+Keeps archive files in the history of reads: each event once, dated in its real
+year, each day once with the values of its latest read. Each file is one
+transaction: a damaged file adds nothing, and the other files go on.
+
+  --device NAME      the name the monitor is kept under
+  --read-at TIME     when the file was read (one file only): YYYY-MM-DD,
+                     YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS in local time, or
+                     with Z or +HH:MM/-HH:MM after the time, converted to local
+                     time; default: the file&apos;s modification time. The real years
+                     of the events depend on it
+%1  --help             this text
+
+Exit status: 0 every file was kept; 64 bad usage; 66 a file cannot be read
+(missing, unreadable or damaged); 74 the history cannot be opened, is of a newer
+version, or the write failed; 75 the history was locked by another program for
+too long (try again later). With several files: the first failure&apos;s status.
+</source>
+        <translation>Использование: zidave-cli import ФАЙЛ.qv... --device ИМЯ [--read-at ВРЕМЯ]
+                                 [--db БД]
+Сохраняет файлы архива в истории чтений: каждое событие один раз, с его
+настоящим годом, каждый день один раз со значениями его последнего чтения.
+Каждый файл — одна транзакция: повреждённый файл ничего не добавляет, а
+остальные файлы продолжаются.
+
+  --device ИМЯ       имя, под которым хранится монитор
+  --read-at ВРЕМЯ    когда файл был прочитан (только один файл): ГГГГ-ММ-ДД,
+                     ГГГГ-ММ-ДДTЧЧ:ММ или ГГГГ-ММ-ДДTЧЧ:ММ:СС по местному
+                     времени, либо с Z или +ЧЧ:ММ/-ЧЧ:ММ после времени, с
+                     переводом в местное время; по умолчанию: время изменения
+                     файла. От него зависят настоящие годы событий
+%1  --help             этот текст
+
+Код выхода: 0 все файлы сохранены; 64 неверный вызов; 66 файл не читается (нет
+файла, не читается или повреждён); 74 история не открывается, более новой
+версии, или запись не удалась; 75 история слишком долго занята другой программой
+(повторите позже). При нескольких файлах: код первого сбоя.
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli history --device NAME [--from DATE] [--to DATE]
+                         [--list N | --kind KIND] [--format tsv|csv|json]
+                         [--db DB]
+       zidave-cli history --devices [--format tsv|csv|json] [--db DB]
+Prints what the history keeps of a device as the window&apos;s grids show it, with
+real years, in the regional formats of the current locale; or the known devices
+with their addresses, reads and the span of their events.
+
+  --device NAME      the device
+  --from DATE        the first day, YYYY-MM-DD (default: the first kept)
+  --to DATE          the last day, YYYY-MM-DD (default: the last kept)
+  --list N           one list 0..15 (as in export), or
+  --kind KIND        dips, excursions, excursion-values or daily: its four
+                     channels
+  --format F         tsv (default), csv (one list: needs --list), json
+  --devices          the known devices instead; the history they come from is
+                     named on standard error
+%1  --help             this text
+
+Values are scaled by the coefficients of the device&apos;s latest settings read up to
+--to.
+
+Exit status: 0 printed; 64 bad usage; 66 no such device; 74 the history cannot
+be opened or is of a newer version; 75 the history was locked by another program
+for too long (try again later).
+</source>
+        <translation>Использование: zidave-cli history --device ИМЯ [--from ДАТА] [--to ДАТА]
+                                  [--list N | --kind ВИД]
+                                  [--format tsv|csv|json] [--db БД]
+               zidave-cli history --devices [--format tsv|csv|json] [--db БД]
+Печатает то, что история хранит об устройстве, как это показывают таблицы окна,
+с настоящими годами, в региональных форматах текущей локали; или известные
+устройства с их адресами, чтениями и промежутком их событий.
+
+  --device ИМЯ       устройство
+  --from ДАТА        первый день, ГГГГ-ММ-ДД (по умолчанию: первый сохранённый)
+  --to ДАТА          последний день, ГГГГ-ММ-ДД (по умолчанию: последний
+                     сохранённый)
+  --list N           один список 0..15 (как в export), или
+  --kind ВИД         dips, excursions, excursion-values или daily: его четыре
+                     канала
+  --format F         tsv (по умолчанию), csv (один список: нужен --list), json
+  --devices          вместо этого известные устройства; история, из которой они
+                     взяты, называется на стандартном выводе ошибок
+%1  --help             этот текст
+
+Значения пересчитываются по коэффициентам последних настроек устройства,
+прочитанных до --to.
+
+Код выхода: 0 напечатано; 64 неверный вызов; 66 нет такого устройства; 74
+история не открывается или более новой версии; 75 история слишком долго занята
+другой программой (повторите позже).
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli help [COMMAND]
+Shows the commands, or the options of COMMAND.
+</source>
+        <translation>Использование: zidave-cli help [КОМАНДА]
+Показывает команды или параметры КОМАНДЫ.
+</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli COMMAND [OPTIONS]
+Reads the archives of four-channel voltage monitors over a serial line and
+exports archive files (*.qv) for spreadsheets and programs.
+
+Commands:
+</source>
+        <translation>Использование: zidave-cli КОМАНДА [ПАРАМЕТРЫ]
+Читает архивы четырёхканальных мониторов напряжения по последовательной линии и
+выгружает файлы архива (*.qv) для электронных таблиц и программ.
+
+Команды:
+</translation>
+    </message>
+    <message>
+        <source>
+Options:
+  --version  the version of zidave-cli
+</source>
+        <translation>
+Параметры:
+  --version  версия zidave-cli
+</translation>
+    </message>
+    <message>
+        <source> [COMMAND]</source>
+        <translation> [КОМАНДА]</translation>
+    </message>
+    <message>
+        <source>unknown option %1; did you mean %2?</source>
+        <translation>неизвестный параметр %1; может быть, %2?</translation>
+    </message>
+    <message>
+        <source>unknown command %1; did you mean %2?</source>
+        <translation>неизвестная команда %1; может быть, %2?</translation>
     </message>
 </context>
 </TS>

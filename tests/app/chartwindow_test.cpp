@@ -12,6 +12,7 @@
 #include "data/SummaryText.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -76,7 +77,7 @@ TEST_F(ChartWindowTest, SeriesHoldTheDemoReadsPoints) {
     TChartWindow* charts = openCharts();
     ASSERT_TRUE(charts);
     const TQV& store = *form->Store;
-    const EventYear year = EventYear::of(store.Archive);
+    const EventYear year = EventYear::of(store.Archive, store.ReadAt);
     for (int channel = 0; channel < ChannelCount; ++channel) {
         charts->ChannelTabs->setCurrentIndex(channel);
         EXPECT_EQ(charts->ChannelTabs->tabText(channel), cell::channelCaption(channel));
@@ -115,7 +116,8 @@ TEST_F(ChartWindowTest, SeriesHoldTheDemoReadsPoints) {
                                    eventsOf(rkExcursions, channel, ecBackInTolerance).size()));
         EXPECT_EQ(chart->Series(ChannelChart::ExcursionValues)->count(),
                   static_cast<int>(store.Archive.Count(ListIndex(rkExcursionValues, channel))));
-        const ChannelSummary summary = summarizeChannel(store.Archive, store.Settings, channel);
+        const ChannelSummary summary =
+            summarizeChannel(store.Archive, store.Settings, channel, store.ReadAt);
         EXPECT_EQ(chart->Series(ChannelChart::PowerOns)->count(), summary.powerOns);
         EXPECT_EQ(chart->Series(ChannelChart::Unknown), nullptr);
 
@@ -131,7 +133,7 @@ TEST_F(ChartWindowTest, SeriesHoldTheDemoReadsPoints) {
         for (int line = 0; line < values.size(); ++line)
             EXPECT_EQ(charts->SummaryTable->item(line, 1)->text(), values[line]) << line;
     }
-    EXPECT_TRUE(charts->DipClassNote->text().contains(QStringLiteral("ориентировочные")));
+    EXPECT_TRUE(charts->DipClassNote->text().contains(QStringLiteral("ориентировочная")));
 }
 
 TEST_F(ChartWindowTest, HoverShowsTheRecordsGridTexts) {
@@ -146,16 +148,27 @@ TEST_F(ChartWindowTest, HoverShowsTheRecordsGridTexts) {
     QXYSeries* dips = chart->Series(ChannelChart::Dips);
     ASSERT_EQ(dips->count(), 1);
     moveMouse(charts, viewPosition(charts, dips, dips->at(0)));
+    // The moment as the chart places it, in 2026, then the grid's texts, in 2000.
     const QString expected =
+        QStringLiteral("09.03.2026 00:00:09\n") +
         cellLines(QStringLiteral("Напряжения провалов / Канал 1 - ~220 В"), cell::eventHeader(),
                   cell::eventRow(form->Store->Archive.Events[0][0], 1.1f, form->Locale));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == expected; }, 2000));
     EXPECT_EQ(QToolTip::text(), expected);
     EXPECT_TRUE(expected.contains(QStringLiteral("165,0")));
+    // A few pixels off the point, and a while later, the text stays.
+    const QPoint onDip = viewPosition(charts, dips, dips->at(0));
+    for (const QPoint off : {QPoint(1, 0), QPoint(3, 2), QPoint(-4, 1)}) {
+        moveMouse(charts, onDip + off);
+        QTest::qWait(100);
+        EXPECT_TRUE(QToolTip::isVisible()) << off.x() << "," << off.y();
+        EXPECT_EQ(QToolTip::text(), expected);
+    }
 
     QXYSeries* maximum = chart->Series(ChannelChart::DailyMax);
     moveMouse(charts, viewPosition(charts, maximum, maximum->at(1)));
     const QString daily =
+        QStringLiteral("20.03.2026 18:00:00\n") +
         cellLines(QStringLiteral("Суточные значения / Канал 1 - ~220 В"), cell::dailyHeader(),
                   cell::dailyRow(form->Store->Archive.Daily[0][1], 1.1f, form->Locale));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == daily; }, 2000));
@@ -165,7 +178,7 @@ TEST_F(ChartWindowTest, HoverShowsTheRecordsGridTexts) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
 
-TEST_F(ChartWindowTest, WheelAndRectangleZoomAndDoubleClickResets) {
+TEST_F(ChartWindowTest, WheelZoomsTimeAboutTheCursorDragPansDoubleClickResets) {
     form->Store->Archive.Daily[1] = {{encodeDate(QDate(2026, 3, 1)), 0.25, 190, 0.75, 230},
                                      {encodeDate(QDate(2026, 3, 30)), 0.25, 195, 0.75, 225}};
     showWindow();
@@ -173,28 +186,81 @@ TEST_F(ChartWindowTest, WheelAndRectangleZoomAndDoubleClickResets) {
     ASSERT_TRUE(charts);
     charts->ChannelTabs->setCurrentIndex(1);
     ChannelChart* chart = charts->View->Chart();
-    const auto span = [chart] {
-        return chart->TimeAxis()->min().msecsTo(chart->TimeAxis()->max());
-    };
-    const qint64 whole = span();
-    const QPoint centre = charts->View->viewport()->rect().center();
-
-    QWheelEvent wheel(centre, charts->View->viewport()->mapToGlobal(centre), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(charts->View->viewport(), &wheel);
-    EXPECT_NEAR(static_cast<double>(span()), whole * 0.8, whole * 0.01);
-
-    QTest::mouseDClick(charts->View->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    EXPECT_EQ(span(), whole);
-
+    QCategoryAxis* time = chart->TimeAxis();
+    QCategoryAxis* volts = chart->VoltageAxis();
+    const auto span = [time] { return time->max() - time->min(); };
+    const double whole = span();
+    const double wholeVolts = volts->max() - volts->min();
     const QRect plot =
         charts->View->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
-    const QPoint from(plot.left() + plot.width() / 4, plot.top() + 10);
-    const QPoint to(plot.left() + plot.width() / 2, plot.bottom() - 10);
-    QTest::mousePress(charts->View->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(charts->View->viewport(), to);
-    QTest::mouseRelease(charts->View->viewport(), Qt::LeftButton, Qt::NoModifier, to);
-    EXPECT_NEAR(static_cast<double>(span()), whole * 0.25, whole * 0.02);
+    const QPoint quarter(plot.left() + plot.width() / 4, plot.center().y());
+    const double underCursor =
+        chart->mapToValue(chart->mapFromScene(charts->View->mapToScene(quarter))).x();
+    const auto wheel = [&](QPoint at, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, charts->View->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(charts->View->viewport(), &event);
+    };
+
+    wheel(quarter, Qt::NoModifier);
+    EXPECT_NEAR(span(), whole * 0.8, whole * 0.01);
+    // The moment under the cursor stays under it, a quarter into the plot.
+    EXPECT_NEAR((underCursor - time->min()) / span(), 0.25, 0.02);
+    // Ctrl zooms voltage alone.
+    const double zoomedSpan = span();
+    wheel(plot.center(), Qt::ControlModifier);
+    EXPECT_EQ(span(), zoomedSpan);
+    EXPECT_LT(volts->max() - volts->min(), wholeVolts * 0.9);
+
+    // Dragging a quarter of the plot to the right shows what lay a quarter span earlier.
+    const double before = time->min();
+    QTest::mousePress(charts->View->viewport(), Qt::LeftButton, Qt::NoModifier, plot.center());
+    QTest::mouseMove(charts->View->viewport(), plot.center() + QPoint(plot.width() / 4, 0));
+    QTest::mouseRelease(charts->View->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        plot.center() + QPoint(plot.width() / 4, 0));
+    EXPECT_NEAR(before - time->min(), span() / 4, span() * 0.02);
+    EXPECT_EQ(span(), zoomedSpan);
+
+    QTest::mouseDClick(charts->View->viewport(), Qt::LeftButton, Qt::NoModifier, plot.center());
+    EXPECT_EQ(span(), whole);
+    EXPECT_NEAR(volts->max() - volts->min(), wholeVolts, 1e-9);
+}
+
+// Zoomed in to an hour, then to a minute: round steps of the span, time-of-day labels, the
+// date in the axis caption, and the voltage range fitted to the data in view.
+TEST_F(ChartWindowTest, ZoomedInTheAxisReadsTimesOfDay) {
+    auto& dips = form->Store->Archive.Events[0];
+    for (int minute = 0; minute < 60; ++minute)
+        dips.push_back({encodeDateTime(QDate(2000, 3, 14), QTime(14, minute, 7)), 3,
+                        static_cast<uint16_t>(150 + minute % 7)});
+    form->Store->Archive.Daily[0] = {{encodeDate(QDate(2026, 3, 1)), 0.25, 190, 0.75, 250},
+                                     {encodeDate(QDate(2026, 3, 20)), 0.25, 195, 0.75, 225}};
+    showWindow();
+    TChartWindow* charts = openCharts();
+    ASSERT_TRUE(charts);
+    ChannelChart* chart = charts->View->Chart();
+    const double from =
+        static_cast<double>(QDateTime(QDate(2026, 3, 14), QTime(14, 0)).toMSecsSinceEpoch());
+    chart->ShowTime(from, from + 3600e3);
+    QCategoryAxis* time = chart->TimeAxis();
+    EXPECT_EQ(time->titleText(), QStringLiteral("Время, 14.03.2026"));
+    const QStringList hour = time->categoriesLabels();
+    ASSERT_GE(hour.size(), 3);
+    for (const QString& label : hour)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^14:[0-5]0$")).match(label).hasMatch() ||
+                    label == QStringLiteral("15:00"))
+            << label.toStdString();
+    // Only the dips of that hour are in view (150..156 V) and the setpoints (198, 242 V).
+    EXPECT_GT(chart->VoltageAxis()->min(), 140);
+    EXPECT_LT(chart->VoltageAxis()->max(), 250);
+    for (const QString& label : chart->VoltageAxis()->categoriesLabels())
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+$")).match(label).hasMatch())
+            << label.toStdString();
+
+    chart->ShowTime(from, from + 60e3);
+    for (const QString& label : time->categoriesLabels())
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^14:0[01]:\\d0$")).match(label).hasMatch())
+            << label.toStdString();
 }
 
 TEST_F(ChartWindowTest, EmptyListsGiveAnEmptyChartWithACaptionAndNoBox) {

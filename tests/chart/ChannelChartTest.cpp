@@ -29,13 +29,38 @@ TEST(ChannelChartTimes, DailyPointsSitAtTheirLocalTimeAllYear) {
     }
 }
 
+// "Открыть" twice appends the same records again: the chart draws each once.
+TEST(ChannelChartRecords, AFileOpenedTwiceDrawsEachRecordOnce) {
+    TArchive once;
+    const TDateTime day = encodeDate(QDate(2000, 3, 9));
+    once.Events[0] = {{day + 0.5, 3, 150}, {day + 0.25, 12, 220}, {day + 0.1, 3, 160}};
+    once.Events[4] = {{day + 0.3, 3, 250}};
+    once.Events[8] = {{day + 0.31, 3, 251}};
+    once.Daily[0] = {{encodeDate(QDate(2026, 3, 9)), 0.25, 190, 0.75, 230}};
+    TArchive twice = once;
+    for (auto& list : twice.Events)
+        list.insert(list.end(), list.begin(), list.end());
+    twice.Daily[0].push_back(twice.Daily[0].front());
+    const ChannelChart single(once, TSettingsBlock{}, 0, QLocale::c());
+    const ChannelChart doubled(twice, TSettingsBlock{}, 0, QLocale::c());
+    for (const auto points : {ChannelChart::DailyMin, ChannelChart::Dips, ChannelChart::Outs,
+                              ChannelChart::BackIns, ChannelChart::ExcursionValues}) {
+        EXPECT_EQ(doubled.Series(points)->count(), single.Series(points)->count()) << points;
+        EXPECT_GT(single.Series(points)->count(), 0) << points;
+    }
+}
+
 TEST(ChannelChartTexts, LegendAndAxisFollowTheLocale) {
     TSettingsBlock settings;
     settings.LowSetpoint[3] = 88;
     ChannelChart chart(TArchive{}, settings, 3, QLocale(QLocale::Russian, QLocale::Russia));
     EXPECT_EQ(chart.LowSetpointLine()->name(), QStringLiteral("Нижняя уставка 88 % ном. (23,8 В)"));
     EXPECT_EQ(chart.NominalLine()->name(), QStringLiteral("Номинал 27 В"));
-    EXPECT_EQ(chart.TimeAxis()->format(), QStringLiteral("dd.MM.yyyy"));
+    QStringList legend;
+    for (const ChartLegend::Entry& entry : chart.Legend()->Entries())
+        legend << entry.text;
+    EXPECT_TRUE(legend.contains(QStringLiteral("Нижняя уставка 88 % ном. (23,8 В)")));
+    EXPECT_TRUE(legend.contains(QStringLiteral("Значение выхода")));
     EXPECT_TRUE(chart.IsEmpty());
 }
 

@@ -2,7 +2,9 @@
 
 #include "tests/support/ChildProcess.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 namespace {
 
@@ -43,4 +45,24 @@ ToolRun runTool(const QStringList& arguments, const QProcessEnvironment& environ
 
 ToolRun runTool(const QStringList& arguments, const QString& locale, const QString& program) {
     return runTool(arguments, toolEnvironment(locale), program);
+}
+
+QProcessEnvironment environmentReachableFrom(const QString& folder) {
+    QProcessEnvironment environment = toolEnvironment();
+    const QString key = QStringLiteral("suppressions=");
+    for (const QString& name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"),
+                                QStringLiteral("TSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
+        QStringList options = environment.value(name).split(u':', Qt::SkipEmptyParts);
+        for (QString& option : options) {
+            if (!option.startsWith(key))
+                continue;
+            const QString copy = QDir(folder).filePath(name + QStringLiteral(".supp"));
+            if (QFile::copy(option.mid(key.size()), copy))
+                QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadOther);
+            option = key + copy;
+        }
+        if (!options.isEmpty())
+            environment.insert(name, options.join(u':'));
+    }
+    return environment;
 }

@@ -18,6 +18,11 @@ QString toolPath();
 // The caller's environment without ZIDAVE_COMn, with LC_ALL and LANG = locale when given.
 QProcessEnvironment toolEnvironment(const QString& locale = {});
 
+// The tool's environment for a run as another user from folder: the sanitizers' options name
+// suppression files in the checkout, which that user may not be able to read, so copies in
+// folder stand in for them.
+QProcessEnvironment environmentReachableFrom(const QString& folder);
+
 ToolRun runTool(const QStringList& arguments, const QString& locale = {},
                 const QString& program = toolPath());
 ToolRun runTool(const QStringList& arguments, const QProcessEnvironment& environment,

@@ -189,29 +189,6 @@ TEST(ToolRead, AFileThatCannotBeWrittenExits73) {
     EXPECT_TRUE(device->requests().empty()) << "found out before the device was asked";
 }
 
-// The tool's environment for a run as another user from folder: the sanitizers' options name
-// suppression files in the checkout, which that user may not be able to read, so copies in
-// folder stand in for them.
-QProcessEnvironment environmentReachableFrom(const QString& folder) {
-    QProcessEnvironment environment = toolEnvironment();
-    const QString key = QStringLiteral("suppressions=");
-    for (const QString& name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"),
-                                QStringLiteral("TSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
-        QStringList options = environment.value(name).split(u':', Qt::SkipEmptyParts);
-        for (QString& option : options) {
-            if (!option.startsWith(key))
-                continue;
-            const QString copy = QDir(folder).filePath(name + QStringLiteral(".supp"));
-            if (QFile::copy(option.mid(key.size()), copy))
-                QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadOther);
-            option = key + copy;
-        }
-        if (!options.isEmpty())
-            environment.insert(name, options.join(u':'));
-    }
-    return environment;
-}
-
 TEST(ToolRead, APortThisUserMayNotOpenNamesItsGroupAndTheFix) {
     const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
     const group* dialout = ::getgrnam("dialout");

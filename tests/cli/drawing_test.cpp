@@ -146,10 +146,17 @@ TEST_F(Drawing, SummaryTsvIsTheSummaryTextsUnderEachLocale) {
                                        std::pair{en, QLocale(QStringLiteral("en_US"))}}) {
         const ToolRun result = run({QStringLiteral("summary"), archive}, name);
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        const summary::Table table = summary::allChannels(store.Archive, store.Settings, locale);
-        QString expected = summary::title() + u'\n' + table.header.join(u'\t') + u'\n';
-        for (const QStringList& row : table.rows)
-            expected += row.join(u'\t') + u'\n';
+        QString expected;
+        for (const auto& [title, table] :
+             {std::pair{summary::title(),
+                        summary::allChannels(store.Archive, store.Settings, locale)},
+              std::pair{summary::dipTableTitle(),
+                        summary::allDipTables(store.Archive, store.Settings, locale)}}) {
+            expected += (expected.isEmpty() ? QString() : QStringLiteral("\n")) + title + u'\n' +
+                        table.header.join(u'\t') + u'\n';
+            for (const QStringList& row : table.rows)
+                expected += row.join(u'\t') + u'\n';
+        }
         EXPECT_EQ(QString::fromUtf8(result.out), expected) << name.toStdString();
     }
     // The demo's deepest dip: 120 raw * 1.1 on channel 2, 60 % of 220 V.
@@ -169,7 +176,10 @@ TEST_F(Drawing, SummaryCsvAndJson) {
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonArray channels = QJsonDocument::fromJson(file.readAll())["channels"].toArray();
+    const QByteArray text = file.readAll();
+    // The device's float arithmetic, the fewest digits: 120 raw * 1.1 is 132.
+    EXPECT_TRUE(text.contains("\"volts\": 132\n")) << text.toStdString();
+    const QJsonArray channels = QJsonDocument::fromJson(text)["channels"].toArray();
     ASSERT_EQ(channels.size(), 4);
     const QJsonObject second = channels[1].toObject();
     EXPECT_EQ(second["dips"].toInt(), 3);
@@ -180,6 +190,16 @@ TEST_F(Drawing, SummaryCsvAndJson) {
     EXPECT_EQ(second["dipClasses"][2]["count"].toInt(), 0);
     EXPECT_EQ(second["dipClasses"][3]["count"].toInt(), 1);
     EXPECT_TRUE(channels[2]["longest"].isNull());
+    // Channel 3: 12:05:33 to 12:09:07 and 09:03:58 to 09:04:30, both 90-80 %.
+    const QJsonObject third = channels[2].toObject();
+    EXPECT_EQ(third["dipSeconds"].toDouble(), 214 + 32);
+    EXPECT_EQ(third["dipsWithoutBackIn"].toInt(), 0);
+    EXPECT_EQ(third["copiesSetAside"].toInt(), 0);
+    const QJsonObject byDuration = third["dipClasses"][1]["byDuration"].toObject();
+    EXPECT_EQ(byDuration["from5to60s"].toInt(), 1);
+    EXPECT_EQ(byDuration["over60s"].toInt(), 1);
+    EXPECT_EQ(byDuration["under1s"].toInt(), 0);
+    EXPECT_EQ(third["deepestDip"]["seconds"].toDouble(), 214);
 }
 
 TEST_F(Drawing, ReportIsAFivePagePdfHoldingTheSummary) {

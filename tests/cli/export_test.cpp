@@ -119,6 +119,13 @@ TEST_F(Export, CsvWritesAFilePerListWithByteOrderMarkAndSemicolons) {
         runTool({QStringLiteral("export"), archive, QStringLiteral("--format=csv")}, ru);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
+    // Each file of the set and the table in it, named on standard error.
+    const QStringList said = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(said.size(), ListCount) << run.err.toStdString();
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("zidave-cli: записан %1: Выходы за допуск / Канал 2 - 220 В")
+                          .arg(dir.filePath(QStringLiteral("day-05.csv")))))
+        << run.err.toStdString();
     const QLocale locale(QStringLiteral("ru_RU"));
     for (int list = 0; list < ListCount; ++list) {
         SCOPED_TRACE(list);

@@ -4,6 +4,7 @@
 #include "cli/ArchiveTables.h"
 #include "data/CellText.h"
 #include "data/DateTime.h"
+#include "data/DeviceNumber.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -21,8 +23,12 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 // The document as the export built it with Qt's JSON classes.
 template <typename Array> QJsonArray numbers(const Array& values) {
     QJsonArray array;
-    for (const auto value : values)
-        array.append(static_cast<double>(value));
+    for (const auto value : values) {
+        if constexpr (std::is_same_v<decltype(value), const float>)
+            array.append(shortestDecimal(value));
+        else
+            array.append(static_cast<double>(value));
+    }
     return array;
 }
 
@@ -57,11 +63,11 @@ QByteArray qtDocument(const archivefile::Content& content, const std::vector<int
                                 {"minTime", isoTime(r.MinTime)},
                                 {"minTimeValue", r.MinTime},
                                 {"minValue", r.MinValue},
-                                {"scaledMinValue", double(r.MinValue) * double(k)},
+                                {"scaledMinValue", shortestDecimal(scaledReading(r.MinValue, k))},
                                 {"maxTime", isoTime(r.MaxTime)},
                                 {"maxTimeValue", r.MaxTime},
                                 {"maxValue", r.MaxValue},
-                                {"scaledMaxValue", double(r.MaxValue) * double(k)},
+                                {"scaledMaxValue", shortestDecimal(scaledReading(r.MaxValue, k))},
                                 {"cells", QJsonArray::fromStringList(cell::dailyRow(r, k, ru))}});
         } else {
             for (const TIntArch& r : content.archive.Events[static_cast<std::size_t>(list)])
@@ -70,7 +76,7 @@ QByteArray qtDocument(const archivefile::Content& content, const std::vector<int
                                 {"dateTimeValue", r.DateTime},
                                 {"event", r.Event},
                                 {"value", r.Value},
-                                {"scaledValue", double(r.Value) * double(k)},
+                                {"scaledValue", shortestDecimal(scaledReading(r.Value, k))},
                                 {"cells", QJsonArray::fromStringList(cell::eventRow(r, k, ru))}});
         }
         listArray.append(QJsonObject{
@@ -78,7 +84,7 @@ QByteArray qtDocument(const archivefile::Content& content, const std::vector<int
             {"kind", list / 4},
             {"channel", list % 4 + 1},
             {"title", cell::kindCaption(list / 4) + " / " + cell::channelCaption(list % 4)},
-            {"coefficient", double(k)},
+            {"coefficient", shortestDecimal(k)},
             {"header", QJsonArray::fromStringList(IsDailyList(list) ? cell::dailyHeader()
                                                                     : cell::eventHeader())},
             {"records", records}});

@@ -31,6 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadUsage{"no_command", {}, "name a command"},
         BadUsage{"unknown_command", {QStringLiteral("fetch")}, "unknown command fetch"},
+        BadUsage{"mistyped_command",
+                 {QStringLiteral("raed")},
+                 "unknown command raed; did you mean read?"},
+        BadUsage{"mistyped_option",
+                 {QStringLiteral("read"), port, QStringLiteral("--adress=3"),
+                  QStringLiteral("--out=a.qv")},
+                 "unknown option --adress; did you mean --address?"},
         BadUsage{"help_of_unknown", {QStringLiteral("help"), QStringLiteral("fetch")}, "fetch"},
         BadUsage{"read_without_out", {QStringLiteral("read"), port}, "--out"},
         BadUsage{"read_bad_address",
@@ -134,8 +141,45 @@ INSTANTIATE_TEST_SUITE_P(
             "russian_error", "ru_RU.UTF-8", {QStringLiteral("fetch")}, "неизвестная команда fetch"},
         Language{"c_error", "C.UTF-8", {QStringLiteral("fetch")}, "unknown command fetch"},
         Language{"us_error", "en_US.UTF-8", {QStringLiteral("fetch")}, "unknown command fetch"},
-        Language{"russian_hint", "ru_RU.UTF-8", {}, "Подробнее: «zidave-cli --help»"}),
+        Language{"russian_suggestion",
+                 "ru_RU.UTF-8",
+                 {QStringLiteral("expotr")},
+                 "неизвестная команда expotr; может быть, export?"},
+        Language{"russian_hint", "ru_RU.UTF-8", {}, "Подробнее: «zidave-cli --help»"},
+        Language{"russian_help",
+                 "ru_RU.UTF-8",
+                 {QStringLiteral("help"), QStringLiteral("read")},
+                 "Использование: zidave-cli read"},
+        Language{"russian_port_options",
+                 "ru_RU.UTF-8",
+                 {QStringLiteral("scan"), QStringLiteral("--help")},
+                 "--wait-ms N        время ожидания"},
+        Language{"russian_general_help",
+                 "ru_RU.UTF-8",
+                 {QStringLiteral("--help")},
+                 "  export     записать списки файла архива"},
+        Language{"english_help",
+                 "C.UTF-8",
+                 {QStringLiteral("help"), QStringLiteral("read")},
+                 "Usage: zidave-cli read"}),
     named::CaseName{});
+
+// Every help fits a terminal of 80 columns, in each language.
+TEST(ToolHelp, EveryLineFitsEightyColumns) {
+    for (const char* locale : {"C.UTF-8", "ru_RU.UTF-8"}) {
+        for (const char* command : {"", "read", "export", "settings", "scan", "summary", "plot",
+                                    "report", "import", "history", "help"}) {
+            QStringList arguments{QStringLiteral("help")};
+            if (*command)
+                arguments.append(QString::fromUtf8(command));
+            const ToolRun run = runTool(arguments, QString::fromUtf8(locale));
+            ASSERT_EQ(run.exitCode, 0) << locale << " " << command;
+            for (const QString& line : QString::fromUtf8(run.out).split(u'\n'))
+                EXPECT_LE(line.size(), 80)
+                    << locale << " " << command << ": " << line.toStdString();
+        }
+    }
+}
 
 TEST(ToolHelp, GeneralHelpNamesEveryCommand) {
     const ToolRun run = runTool({QStringLiteral("--help")});

@@ -1,12 +1,12 @@
 // The summary of a channel and the dip classes over small hand-made lists.
 #include "data/ChannelSummary.h"
 #include "data/DateTime.h"
-#include "data/EventYear.h"
 #include "data/QV.h"
 #include "data/SummaryText.h"
 #include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
 
 void PrintTo(const QString& text, std::ostream* os) {
     *os << text.toStdString();
@@ -172,7 +172,8 @@ TEST(Summary, EmptyListsGiveNothingAndDashes) {
     ASSERT_EQ(values.size(), summary::captions().size());
     EXPECT_EQ(values[0], QStringLiteral("0"));
     EXPECT_EQ(values[3], QStringLiteral("0:00:00"));
-    for (int line : {4, 5, 6, 7, 8, 9})
+    EXPECT_EQ(values[4], QStringLiteral("0:00:00"));
+    for (int line : {5, 6, 7, 8, 9, 10})
         EXPECT_EQ(values[line], QStringLiteral("—")) << line;
 }
 
@@ -188,12 +189,12 @@ TEST(Summary, OneDipIsTheDeepestAndFirstAndLast) {
     EXPECT_EQ(s.dipBands[static_cast<std::size_t>(DipBand::From70To40)], 1);
     ASSERT_TRUE(s.firstRecord && s.lastRecord);
     EXPECT_EQ(*s.firstRecord, *s.lastRecord);
-    EXPECT_EQ(summary::values(s, settings, ru)[5],
-              QStringLiteral("145,2 В (66,0 %), 01.03.2000 01:01:00"));
+    EXPECT_EQ(summary::values(s, settings, ru)[6],
+              QStringLiteral("145,2 В (66,0 %), 01.03.2000 01:01:00, без «Вход в допуск»"));
     const QStringList us =
         summary::values(s, settings, QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_TRUE(us[5].startsWith(QStringLiteral("145.2 В (66.0 %), 3/1/00")))
-        << us[5].toStdString();
+    EXPECT_TRUE(us[6].startsWith(QStringLiteral("145.2 В (66.0 %), 3/1/00")))
+        << us[6].toStdString();
 }
 
 TEST(Summary, DeepestDipIsTheLowestOutOfTheDipList) {
@@ -205,7 +206,7 @@ TEST(Summary, DeepestDipIsTheLowestOutOfTheDipList) {
     EXPECT_EQ(s.dips, 3);
     ASSERT_TRUE(s.deepestDip);
     EXPECT_EQ(s.deepestDip->record.Value, 160);
-    EXPECT_NEAR(s.deepestDip->at, at(5), 1e-9);
+    EXPECT_NEAR(s.deepestDip->start, at(5), 1e-9);
 }
 
 TEST(Summary, PowerOnsAreCountedOncePerMoment) {
@@ -229,24 +230,9 @@ TEST(Summary, DailyExtremesAndTheirDays) {
     EXPECT_EQ(dateOf(*s.firstRecord), QDate(2026, 3, 1));
     EXPECT_EQ(dateOf(*s.lastRecord), QDate(2026, 3, 3));
     const QStringList values = summary::values(s, TSettingsBlock{}, ru);
-    EXPECT_EQ(values[6], QStringLiteral("185,0 В, 02.03.2026 12:00:00"));
-    EXPECT_EQ(values[7], QStringLiteral("240,0 В, 02.03.2026 12:00:00"));
-    EXPECT_EQ(values[8], QStringLiteral("01.03.2026"));
-}
-
-TEST(EventYearTest, EventsMoveIntoTheYearOfTheDailyValues) {
-    const EventYear year(QDate(2026, 3, 30));
-    const auto placed = [&year](int month, int day) {
-        return dateOf(year.place(encodeDateTime(QDate(2000, month, day), QTime(7, 14, 22))));
-    };
-    EXPECT_EQ(placed(3, 3), QDate(2026, 3, 3));
-    EXPECT_EQ(placed(4, 20), QDate(2026, 4, 20)); // newer than the daily values, within a month
-    EXPECT_EQ(placed(12, 25), QDate(2025, 12, 25));
-    EXPECT_EQ(placed(2, 29), QDate(2024, 2, 29)); // only a leap year has it
-    EXPECT_EQ(timeOf(year.place(encodeDateTime(QDate(2000, 3, 3), QTime(7, 14, 22)))),
-              QTime(7, 14, 22));
-    EXPECT_EQ(EventYear().place(at(5)), at(5));
-    EXPECT_FALSE(EventYear::of(TArchive{}).hasReference());
+    EXPECT_EQ(values[7], QStringLiteral("185,0 В, 02.03.2026 12:00:00"));
+    EXPECT_EQ(values[8], QStringLiteral("240,0 В, 02.03.2026 12:00:00"));
+    EXPECT_EQ(values[9], QStringLiteral("01.03.2026"));
 }
 
 TEST(Summary, AnExcursionAcrossTheNewYearIsPairedInOrder) {
@@ -267,6 +253,158 @@ TEST(SummaryText, Durations) {
     EXPECT_EQ(summary::durationText(72.0 / 86400), QStringLiteral("0:01:12"));
     EXPECT_EQ(summary::durationText(2.125), QStringLiteral("51:00:00"));
     EXPECT_EQ(summary::durationText(0.4999 / 86400), QStringLiteral("0:00:00"));
+}
+
+TIntArch outAt(int seconds, uint16_t value) {
+    return {base + seconds / 86400.0, 3, value};
+}
+TIntArch backInAt(int seconds) {
+    return {base + seconds / 86400.0, 12, 220};
+}
+
+struct DipCase {
+    const char* name;
+    std::vector<TIntArch> dips; // channel 0: nominal 220 V, coefficient 1
+    // Per dip, oldest first: its duration class and whole seconds (-1 without an end).
+    std::vector<std::pair<DipDuration, int>> expected;
+};
+
+class DipDurations : public testing::TestWithParam<DipCase> {};
+
+TEST_P(DipDurations, AnOutEndsAtTheNextBackInOfTheDipList) {
+    const DipCase& c = GetParam();
+    TArchive archive;
+    put(archive, rkDips, 0, c.dips);
+    // The excursion list's back-in ends no dip.
+    put(archive, rkExcursions, 0, {backInAt(1)});
+    const ChannelSummary s = summarizeChannel(archive, TSettingsBlock{}, 0);
+    ASSERT_EQ(s.dipPeriods.size(), c.expected.size());
+    long long closedSeconds = 0;
+    int open = 0;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        EXPECT_EQ(s.dipPeriods[i].duration, c.expected[i].first) << i;
+        const int seconds = c.expected[i].second;
+        EXPECT_EQ(s.dipPeriods[i].end.has_value(), seconds >= 0) << i;
+        if (seconds >= 0) {
+            EXPECT_EQ(s.dipPeriods[i].seconds(), seconds) << i;
+            closedSeconds += seconds;
+        } else {
+            ++open;
+        }
+    }
+    EXPECT_EQ(std::llround(s.dipDays * 86400), closedSeconds);
+    EXPECT_EQ(s.openDips, open);
+    // The depth-only counts are the table's row sums.
+    int total = 0;
+    for (int band = 0; band < DipBandCount; ++band) {
+        const auto& row = s.dipTable[static_cast<std::size_t>(band)];
+        const int sum = std::accumulate(row.begin(), row.end(), 0);
+        EXPECT_EQ(sum, s.dipBands[static_cast<std::size_t>(band)]) << band;
+        total += sum;
+    }
+    EXPECT_EQ(total, s.dips);
+}
+
+using D = DipDuration;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DipDurations,
+    testing::Values(
+        DipCase{"same_second", {outAt(10, 150), backInAt(10)}, {{D::Under1s, 0}}},
+        DipCase{"one_second", {outAt(10, 150), backInAt(11)}, {{D::From1To5s, 1}}},
+        DipCase{"five_seconds", {outAt(10, 150), backInAt(15)}, {{D::From1To5s, 5}}},
+        DipCase{"six_seconds", {outAt(10, 150), backInAt(16)}, {{D::From5To60s, 6}}},
+        DipCase{"a_minute", {outAt(10, 150), backInAt(70)}, {{D::From5To60s, 60}}},
+        DipCase{"over_a_minute", {outAt(10, 150), backInAt(71)}, {{D::Over60s, 61}}},
+        DipCase{"never_back", {outAt(10, 150)}, {{D::NoBackIn, -1}}},
+        // The next out comes first: the earlier dip has no end, the later one takes the back-in.
+        DipCase{"two_outs",
+                {outAt(10, 150), outAt(20, 100), backInAt(23)},
+                {{D::NoBackIn, -1}, {D::From1To5s, 3}}},
+        DipCase{"back_in_first", {backInAt(5), outAt(10, 150), backInAt(12)}, {{D::From1To5s, 2}}},
+        DipCase{"power_on_inside",
+                {outAt(10, 150), {base + 15 / 86400.0, 5, 0}, backInAt(40)},
+                {{D::From5To60s, 30}}}),
+    named::CaseName{});
+
+TEST(DipTable, ResidualRowsByDurationColumns) {
+    TArchive archive;
+    // 150 V is 68 % of 220 V (70-40 %), 190 V 86 % (90-80 %), 5 V 2 % (below 5 %).
+    put(archive, rkDips, 0,
+        {outAt(0, 150), backInAt(0), outAt(100, 150), backInAt(103), outAt(200, 190), backInAt(300),
+         outAt(400, 5)});
+    const ChannelSummary s = summarizeChannel(archive, TSettingsBlock{}, 0);
+    const auto cell = [&s](DipBand band, DipDuration duration) {
+        return s.dipTable[static_cast<std::size_t>(band)][static_cast<std::size_t>(duration)];
+    };
+    EXPECT_EQ(cell(DipBand::From70To40, D::Under1s), 1);
+    EXPECT_EQ(cell(DipBand::From70To40, D::From1To5s), 1);
+    EXPECT_EQ(cell(DipBand::From90To80, D::Over60s), 1);
+    EXPECT_EQ(cell(DipBand::Below5, D::NoBackIn), 1);
+    EXPECT_EQ(std::llround(s.dipDays * 86400), 103);
+
+    const summary::Table table = summary::dipTable(s, ru);
+    ASSERT_EQ(table.header.size(), 1 + DipDurationCount + 1);
+    EXPECT_EQ(table.header[1], QStringLiteral("менее 1 с"));
+    EXPECT_EQ(table.header[5], QStringLiteral("без «Вход в допуск»"));
+    ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(DipBandCount + 1));
+    EXPECT_EQ(table.rows[3],
+              (QStringList{QStringLiteral("70–40 %"), QStringLiteral("1"), QStringLiteral("1"),
+                           QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                           QStringLiteral("2")}));
+    EXPECT_EQ(table.rows.back(),
+              (QStringList{QStringLiteral("Всего"), QStringLiteral("1"), QStringLiteral("1"),
+                           QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
+                           QStringLiteral("4")}));
+    const QStringList values = summary::values(s, TSettingsBlock{}, ru);
+    EXPECT_EQ(values[4], QStringLiteral("0:01:43 (и 1 без «Вход в допуск»)"));
+    EXPECT_EQ(values[6], QStringLiteral("5,0 В (2,3 %), 01.03.2000 00:06:40, без «Вход в допуск»"));
+    // A moment at midnight still shows its time, unlike a grid's cell.
+    EXPECT_EQ(summary::momentText(base, ru), QStringLiteral("01.03.2000 00:00:00"));
+}
+
+TEST(Summary, AFileOpenedTwiceCountsEachRecordOnce) {
+    TArchive once;
+    put(once, rkDips, 1, {outAt(0, 150), backInAt(4), outAt(60, 120)});
+    put(once, rkExcursions, 1, {out(10), backIn(15), powerOn(20)});
+    put(once, rkExcursionValues, 1, {out(11, 260)});
+    once.Daily[1] = {{encodeDate(QDate(2026, 3, 2)), 0.5, 185, 0.5, 240}};
+    // "Открыть" appends: the same lists once more after themselves.
+    TArchive twice = once;
+    for (auto& list : twice.Events)
+        list.insert(list.end(), list.begin(), list.end());
+    twice.Daily[1].push_back(twice.Daily[1].front());
+    // The same dip back from the history carries its real year.
+    auto& dips = twice.Events[static_cast<std::size_t>(ListIndex(rkDips, 1))];
+    TIntArch fromHistory = dips.front();
+    fromHistory.DateTime += encodeDate(QDate(2026, 3, 1)) - encodeDate(QDate(2000, 3, 1));
+    dips.push_back(fromHistory);
+
+    const ChannelSummary single = summarizeChannel(once, TSettingsBlock{}, 1);
+    const ChannelSummary doubled = summarizeChannel(twice, TSettingsBlock{}, 1);
+    EXPECT_EQ(single.copies, 0);
+    EXPECT_EQ(doubled.copies, 3 + 3 + 1 + 1 + 1);
+    EXPECT_EQ(doubled.dips, 2);
+    EXPECT_EQ(doubled.excursions, 1);
+    EXPECT_EQ(doubled.powerOns, 1);
+    EXPECT_EQ(doubled.dipTable, single.dipTable);
+    EXPECT_EQ(doubled.outOfToleranceDays, single.outOfToleranceDays);
+    EXPECT_EQ(doubled.dipDays, single.dipDays);
+    const QStringList values = summary::values(doubled, TSettingsBlock{}, ru);
+    EXPECT_EQ(values.back(), QStringLiteral("9"));
+    EXPECT_EQ(summary::captions().back(), QStringLiteral("Повторы записей, не учтённые"));
+}
+
+TEST(Summary, TiesGoToTheEarliest) {
+    TArchive archive;
+    // Newest first, as decoded: the later of two equal values comes first in each list.
+    put(archive, rkDips, 0, {outAt(50, 150), backInAt(51), outAt(10, 150), backInAt(12)});
+    archive.Daily[0] = {{encodeDate(QDate(2026, 3, 3)), 0.25, 185, 0.75, 240},
+                        {encodeDate(QDate(2026, 3, 2)), 0.5, 185, 0.5, 240}};
+    const ChannelSummary s = summarizeChannel(archive, TSettingsBlock{}, 0);
+    ASSERT_TRUE(s.deepestDip && s.lowestDay && s.highestDay);
+    EXPECT_EQ(s.deepestDip->record.DateTime, base + 10 / 86400.0);
+    EXPECT_EQ(dateOf(s.lowestDay->Date), QDate(2026, 3, 2));
+    EXPECT_EQ(dateOf(s.highestDay->Date), QDate(2026, 3, 2));
 }
 
 } // namespace

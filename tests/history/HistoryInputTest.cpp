@@ -1,6 +1,7 @@
 // What the history tool takes from the command line: moments, device names and database URLs,
 // each accepted exactly or refused with the reason, never read as something else.
-#include "data/ArchiveFile.h"
+#include "ArchiveFixture.h"
+
 #include "data/DateTime.h"
 #include "history/HistoryDatabase.h"
 #include "tests/cli/ToolProcess.h"
@@ -26,11 +27,7 @@ QProcessEnvironment berlinEnvironment() {
 void writeOneEventArchive(const QString& path) {
     TArchive archive;
     archive.Events[0] = {{encodeDateTime(QDate(2000, 2, 10), QTime(10, 0)), 3, 200}};
-    const auto bytes = archivefile::image(archive, {});
-    ASSERT_TRUE(bytes.has_value());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<qint64>(bytes->size()));
+    ASSERT_TRUE(testhistory::writeArchiveFile(path, archive));
 }
 
 history::Location sqliteFile(const QString& path) {

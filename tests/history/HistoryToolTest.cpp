@@ -1,10 +1,11 @@
 // zidave-cli read, import and history against both engines, run as processes the way scripts
 // and cron run them.
+#include "ArchiveFixture.h"
 #include "HistoryBackend.h"
 
 #include "data/ArchiveFile.h"
 #include "data/DateTime.h"
-#include "history/EventYear.h"
+#include "data/EventYear.h"
 #include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
 
@@ -50,11 +51,7 @@ TDateTime at(const char* text) {
 
 void writeArchive(const QString& path, const TArchive& archive,
                   const TSettingsBlock& settings = {}) {
-    const auto bytes = archivefile::image(archive, settings);
-    ASSERT_TRUE(bytes.has_value());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<qint64>(bytes->size()));
+    ASSERT_TRUE(testhistory::writeArchiveFile(path, archive, settings));
 }
 
 class HistoryTool : public testhistory::HistoryBackend {
@@ -118,7 +115,7 @@ TEST_P(HistoryTool, EightImportersAtOnceLoseAndDoubleNothing) {
     while (query.next()) {
         const TDateTime raw = query.value(0).toDouble();
         ASSERT_TRUE(firstSeen.contains(raw));
-        EXPECT_EQ(query.value(1).toDouble(), history::realEventTime(raw, firstSeen[raw]));
+        EXPECT_EQ(query.value(1).toDouble(), EventYear::atRead(firstSeen[raw]).place(raw));
         ++checked;
     }
     EXPECT_EQ(checked, distinctEvents * 5);
@@ -179,8 +176,11 @@ TEST_P(HistoryTool, AWholeReadIsKeptWithItsSettings) {
                                      QStringLiteral("--db"), dbArgument()});
     ASSERT_EQ(devices.exitCode, 0) << devices.err.toStdString();
     const QList<QByteArray> lines = devices.out.split('\n');
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines[2].startsWith("ПС\t5\t1\t")) << devices.out.toStdString();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("device\taddress\treads\t")) << devices.out.toStdString();
+    EXPECT_TRUE(lines[1].startsWith("ПС\t5\t1\t")) << devices.out.toStdString();
+    EXPECT_TRUE(devices.err.contains("the known devices of the history "))
+        << devices.err.toStdString();
     history::HistoryDatabase database;
     open(database, history::HistoryDatabase::Mode::Read);
     QSqlQuery query(database.connection());

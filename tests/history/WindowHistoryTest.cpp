@@ -1,7 +1,12 @@
 // The window's history commands: "Сохранить в историю" and "Открыть из истории…".
+#include "app/ChartWindow.h"
 #include "app/MainForm.h"
+#include "chart/ChannelChart.h"
 #include "data/DateTime.h"
 #include "history/HistoryDatabase.h"
+#include "tests/app/ModalCloser.h"
+#include "tests/app/SimLine.h"
+#include "tests/support/NamedCases.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -10,8 +15,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 namespace {
+
+using named::PrintTo;
 
 TDateTime at(const char* text) {
     return toTDateTime(QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate));
@@ -23,7 +31,7 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         form = std::make_unique<TMainForm>(dir.filePath(QStringLiteral("Config.ini")));
         form->Locale = QLocale(QLocale::Russian, QLocale::Russia);
-        form->Clock = [] { return QDateTime(QDate(2026, 1, 2), QTime(9, 0)); };
+        form->Clock = [this] { return now; };
         form->HistoryLocationText = historyFile();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -32,11 +40,40 @@ protected:
     QString historyFile() const { return dir.filePath(QStringLiteral("history.sqlite")); }
     // A message line without the time stamp that the window's clock puts in front.
     std::string message(int fromNewest = 0) const {
-        const QString stamp = QStringLiteral("02.01.2026 09:00:00 ");
+        const QString stamp = now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss "));
         const QString line = form->ForMessage->itemText(form->ForMessage->count() - 1 - fromNewest);
         return (line.startsWith(stamp) ? line.mid(stamp.size()) : line).toStdString();
     }
 
+    // A read from the demo device, of the archive of the outer tab page (5: the whole device).
+    void readDevice(int page) {
+        const auto device = wireDevice(*form, sim::Options{});
+        ModalCloser closer;
+        if (page < 5) {
+            form->glPageControl1->setCurrentIndex(page);
+            form->ToolButton6->click();
+        } else {
+            form->ToolButton7->click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Busy(); }, 20000));
+        ASSERT_EQ(form->Store->ErrorCode, 0);
+    }
+
+    void keepAs(const QString& name) {
+        form->ChooseHistoryDevice = [name](const QStringList&, const QString&) { return name; };
+        form->N15->trigger();
+        ASSERT_EQ(message().rfind("Сохранено в историю: ", 0), 0u) << message();
+    }
+
+    void openFromHistory(const QString& name) {
+        form->ChooseHistoryRange = [name](std::vector<history::DeviceSummary>) {
+            return std::optional<HistoryChoice>({name, QDate(2020, 1, 1), QDate(2030, 1, 1)});
+        };
+        form->N16->trigger();
+        ASSERT_EQ(message().rfind("Загружено из истории: ", 0), 0u) << message();
+    }
+
+    QDateTime now{QDate(2026, 1, 2), QTime(9, 0)};
     QTemporaryDir dir;
     std::unique_ptr<TMainForm> form;
 };
@@ -45,6 +82,7 @@ TEST_F(WindowHistory, SavedReadsComeBackWithRealYearsInTheGridsAndSettings) {
     form->Store->Archive.Events[4] = {{at("2000-12-31T23:59:59"), 3, 2000}};
     form->Store->Archive.Daily[0] = {{at("2025-12-30T00:00:00"), 0.25, 1000, 0.5, 1200}};
     form->Store->Settings.Coefficient[0] = 1.1f;
+    form->Store->SettingsRead = true; // as a read of the settings leaves it
     form->NoteReadSource(QStringLiteral("/dev/ttyUSB0"), at("2026-01-02T08:00:00"));
     std::vector<QStringList> offered;
     form->ChooseHistoryDevice = [&](const QStringList& known, const QString& proposed) {
@@ -141,5 +179,77 @@ TEST_F(WindowHistory, TheOpenDialogSpansTheDevicesKeptDays) {
     EXPECT_EQ(choice.from, QDate(2025, 11, 15));
     EXPECT_EQ(choice.to, QDate(2026, 6, 1));
 }
+
+// A read of one archive into an empty window holds the default settings block, not the
+// device's: kept as read, it would scale every later value by coefficients of 1.
+TEST_F(WindowHistory, AReadOfOneArchiveIsKeptWithTheDevicesLastKnownSettings) {
+    now = QDateTime(QDate(2026, 4, 2), QTime(9, 0));
+    readDevice(5);
+    keepAs(QStringLiteral("ПС 7"));
+    form->ToolButton1Click(form->ToolButton1);
+    now = now.addDays(1);
+    readDevice(rkExcursions);
+    EXPECT_FALSE(form->Store->SettingsRead);
+    keepAs(QStringLiteral("ПС 7"));
+
+    form->ToolButton1Click(form->ToolButton1);
+    openFromHistory(QStringLiteral("ПС 7"));
+    EXPECT_TRUE(form->Store->SettingsRead);
+    EXPECT_EQ(form->Store->Settings.Coefficient[0], 1.1f);
+    form->glPageControl1->setCurrentIndex(4);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Label12->text().toStdString(), "1,10");
+}
+
+TEST_F(WindowHistory, AReadOfOneArchiveAloneIsKeptUnscaled) {
+    now = QDateTime(QDate(2026, 4, 2), QTime(9, 0));
+    readDevice(rkExcursions);
+    keepAs(QStringLiteral("ПС 8"));
+    form->ToolButton1Click(form->ToolButton1);
+    openFromHistory(QStringLiteral("ПС 8"));
+    EXPECT_FALSE(form->Store->SettingsRead);
+    EXPECT_EQ(form->Store->Settings.Coefficient[0], 1.0f);
+}
+
+struct ReadMoment {
+    const char* name;
+    QDateTime at;
+};
+
+class ChartAndHistory : public WindowHistory, public testing::WithParamInterface<ReadMoment> {};
+
+// The demo device's events are of March; its daily values of March 2026. Whatever the moment
+// of the read, the chart window shows every event in the year that the history keeps it in.
+TEST_P(ChartAndHistory, GiveEveryEventOfAKeptReadOneYear) {
+    now = GetParam().at;
+    readDevice(5);
+    form->N14->trigger();
+    ASSERT_TRUE(form->ChartWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->ChartWindow));
+    std::set<qreal> charted;
+    ChannelChart* chart = form->ChartWindow->View->Chart();
+    for (int points = ChannelChart::Dips; points < ChannelChart::PointSeriesCount; ++points)
+        if (const QXYSeries* series = chart->Series(ChannelChart::Points(points)))
+            for (const QPointF& point : series->points())
+                charted.insert(point.x());
+    ASSERT_FALSE(charted.empty());
+    keepAs(QStringLiteral("ПС 9"));
+
+    form->ToolButton1Click(form->ToolButton1);
+    openFromHistory(QStringLiteral("ПС 9"));
+    std::set<qreal> kept;
+    for (int kind = rkDips; kind <= rkExcursionValues; ++kind)
+        for (const TIntArch& record : form->Store->Archive.Events[ListIndex(kind, 0)])
+            kept.insert(static_cast<qreal>(ChannelChart::AxisTime(record.DateTime)));
+    EXPECT_EQ(charted, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ChartAndHistory,
+    testing::Values(ReadMoment{"AWeekAfterTheMonth", QDateTime(QDate(2026, 4, 7), QTime(9, 0))},
+                    ReadMoment{"InTheMiddleOfTheMonth",
+                               QDateTime(QDate(2026, 3, 15), QTime(12, 0))},
+                    ReadMoment{"NextFebruary", QDateTime(QDate(2027, 2, 10), QTime(8, 0))}),
+    named::CaseName{});
 
 } // namespace

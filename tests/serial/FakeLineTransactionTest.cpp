@@ -32,7 +32,7 @@ protected:
     Completion transact(uint8_t address = 1, uint8_t command = 0xA0) {
         const size_t before = probe.completions.size();
         driver.StartTransaction(address, command);
-        EXPECT_TRUE(probe.waitFor(before + 1));
+        EXPECT_TRUE(probe.waitFor(before + 1, 10s));
         EXPECT_EQ(probe.completions.size(), before + 1);
         return probe.completions.back();
     }
@@ -228,15 +228,17 @@ TEST_F(FakeLineTransaction, ADrainThatNeverFallsQuietEndsWithinTwoSecondsAtAnyRa
     EXPECT_EQ(script->readsAfterWrite(), 0);
 }
 
-TEST_F(FakeLineTransaction, AReplyThatNeverEndsIsCutOffByTheTimeOfTheLongestAtTheRate) {
-    // At 256000 baud the longest reply takes 1.3 s; a byte every 2 ms never reaches it.
+TEST_F(FakeLineTransaction, AReplyThatNeverEndsIsCutOffAndTheLineDrainedWithinBounds) {
+    // At 256000 baud and WaitTime 30 ms a reply may last 2 x 1.28 s + 33 x 30 ms + 250 ms = 3.8 s
+    // after its first byte; the drain after it ends 1.5 s + 30 ms later at the most, since a byte
+    // every 2 ms never leaves the line quiet.
     script->input = FakeLineScript::Input::Trickle;
     driver.SetBaudIndex(14);
-    driver.WaitTime = 50;
+    driver.WaitTime = 30;
     const auto started = std::chrono::steady_clock::now();
     const Completion done = transact();
-    EXPECT_GT(done.at - started, 1200ms);
-    EXPECT_LT(done.at - started, 4000ms);
+    EXPECT_GT(done.at - started, 3800ms + 1500ms);
+    EXPECT_LT(done.at - started, 7000ms);
     EXPECT_EQ(done.result, TComDriver::ResultWrongData);
     EXPECT_EQ(driver.WrongDataCause, WrongData::EndlessReply);
     EXPECT_GT(done.received, 100);

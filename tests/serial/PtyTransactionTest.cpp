@@ -146,17 +146,18 @@ const ReplyCase ReplyCases[] = {
      100ms, 3s},
     {"OneByteLong", sim::Fault::Long, false, 100, 2, WrongData::Length, 32769, 32769, false, 100ms,
      3s},
-    // The count stops one past the longest reply and the transaction ends there, without
-    // waiting for the time-out.
-    {"Overlong", sim::Fault::Overlong, false, 2000, 2, WrongData::Length, 32771, 32771, false, 0ms,
-     1500ms},
+    // The count stops one past the longest reply; the rest is read and thrown away until the
+    // line has been quiet for WaitTime.
+    {"Overlong", sim::Fault::Overlong, false, 100, 2, WrongData::Length, 32771, 32771, false, 100ms,
+     3s},
     {"NoAnswer", sim::Fault::Silent, false, 100, 2, WrongData::NoReply, 0, 0, false, 100ms, 3s},
     {"NoWaitTime", sim::Fault::None, false, 0, 2, WrongData::NoReply, 0, 0, false, 0ms, 3s},
     // The far end goes away after half the block: no waiting for the time-out.
     {"FarEndVanishes", sim::Fault::Hangup, false, 3000, 2, WrongData::LineClosed, 16384, 16384,
      false, 0ms, 1500ms},
+    // Noise that never falls quiet is drained for at most 1.5 s after the count stops.
     {"EndlessNoiseIsCutOff", sim::Fault::Noise, false, 100, 2, WrongData::Length, 32771, 32771,
-     false, 0ms, 1s},
+     false, 1500ms, 3s},
     // The time-out is the silence after the last byte, not the length of the reply: a block
     // paced at 115200 baud takes 2.8 s, far beyond WaitTime.
     {"PacedReplyLongerThanWaitTime", sim::Fault::None, false, 400, 0, WrongData::None, 32768, 32768,
@@ -354,6 +355,8 @@ const PtyCancelCase CancelCases[] = {
      [](const TComDriver& d, const sim::Device&) { return d.Received > 100; }},
     {"InTheSilenceAfterTheReply", sim::Fault::Short, 0,
      [](const TComDriver& d, const sim::Device&) { return d.Received == 32767; }},
+    {"WhileDrainingTheRestOfACutOffReply", sim::Fault::Noise, 0,
+     [](const TComDriver& d, const sim::Device&) { return d.Received > 32770; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Phases, PtyCancel,
