@@ -19,7 +19,7 @@ const QString successText = QStringLiteral("Данные приняты успе
 } // namespace
 
 bool TMainForm::Busy() const {
-    return Store->Com->Handle || Store->Reading();
+    return Store->PortHeld() || Store->Reading();
 }
 
 void TMainForm::UpdateControls() {
@@ -133,7 +133,7 @@ void TMainForm::ReceiveDone(TComDriver*) {
         // millisecond: two day fractions apart by 65 s may differ by a hair less.
         const long long ms = std::max(std::llround(duration * double(MsPerDay)) % MsPerDay, 0LL);
         const long long wholeSeconds = ms / 1000;
-        NoteReadSource(Store->Com->DevicePath(), toTDateTime(Clock()));
+        NoteReadSource(Store->DevicePath(), toTDateTime(Clock()));
         AddMessage(successText +
                        cell::timeText(double(wholeSeconds * 1000) / double(MsPerDay), Locale),
                    false);
@@ -165,7 +165,7 @@ void TMainForm::FormCloseQuery(QObject*, bool& CanClose) {
 
 void TMainForm::CancelRead() {
     if (Busy())
-        Store->Com->AbortRequest = 1;
+        Store->Abort();
 }
 
 void TMainForm::showBlockBox(uint8_t kind) {

@@ -8,7 +8,6 @@
 #include "config/ConfigFile.h"
 #include "config/PortSettings.h"
 #include "data/CellText.h"
-#include "serial/ExecuteNotifyEvent.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,7 +74,7 @@ TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget*
     Timer1->setInterval(100);
     bindCommands();
     PanelForMessage->installEventFilter(this);
-    for (int kind = 0; kind < 5; ++kind)
+    for (int kind = 0; kind < device::KindCount; ++kind)
         (this->*sheetMembers[static_cast<std::size_t>(kind)])->installEventFilter(this);
     resize(OuterSize);
     move(264, 130);
@@ -193,14 +192,14 @@ void TMainForm::createPages() {
     const auto sheetAt = [this](int index) {
         return this->*sheetMembers[static_cast<std::size_t>(index)];
     };
-    for (int n = 1; n <= 21; ++n) {
+    for (int n = 1; n <= int(sheetMembers.size()); ++n) {
         auto* sheet = new TTabSheet;
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(n));
         this->*sheetMembers[static_cast<std::size_t>(n - 1)] = sheet;
     }
-    for (int kind = 0; kind < 5; ++kind)
+    for (int kind = 0; kind < device::KindCount; ++kind)
         glPageControl1->addTab(sheetAt(kind), cell::kindCaption(kind));
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < device::ArchiveKindCount; ++kind) {
         TglPageControl* pages = pageControl(QStringLiteral("glPageControl%1").arg(kind + 2));
         *inner[static_cast<std::size_t>(kind)] = pages;
         fill(sheetAt(kind), pages);
@@ -321,13 +320,13 @@ void TMainForm::FormCreate(QObject*) {
     Store->OnBlockDecoded = [this](uint8_t kind) { showBlockBox(kind); };
     // A completion that throws is shown like a handler that throws; a read that it ended never
     // reaches ReceiveDone, so the window goes back to idle here.
-    Store->Com->Notifier->OnClosureFailure = [this](const QString& message) {
+    Store->SetOnClosureFailure([this](const QString& message) {
         TApplication::showException(message);
         if (!Busy()) {
             Timer1->stop();
             UpdateControls();
         }
-    };
+    });
 
     const auto missing = [this] {
         ControlMissing = true;
@@ -350,7 +349,7 @@ void TMainForm::FormCreate(QObject*) {
         grid->SetDefaultRowHeight(18);
         grid->OnClientWidthChange = [this](TStringGrid* changed) { FitColumns(changed); };
     }
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < int(Pages.size()); ++j) {
         Pages[static_cast<std::size_t>(j)] =
             findChild<TglPageControl*>(QStringLiteral("glPageControl%1").arg(j + 2));
         if (!Pages[static_cast<std::size_t>(j)])

@@ -23,7 +23,7 @@ uint8_t runDeviceRead(TQV& store, uint8_t address, std::optional<uint8_t> kind,
         store.OnDone = {};
         return TComDriver::ResultPortError;
     }
-    const auto abort = [&store] { store.Com->AbortRequest = 1; };
+    const auto abort = [&store] { store.Abort(); };
     interrupt.setOnInterrupt(abort);
 
     // Each block's StartTransaction clears AbortRequest, so a Ctrl-C that lands between two

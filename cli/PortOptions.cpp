@@ -3,6 +3,8 @@
 #include "Numbers.h"
 #include "Text.h"
 
+#include "serial/NetworkPort.h"
+
 #include <QRegularExpression>
 #include <array>
 
@@ -34,9 +36,17 @@ bool parsePort(const QString& text, PortOptions& options, QString& error) {
         options.portNumber = static_cast<uint8_t>(match.captured(1).toInt() - 1);
         return true;
     }
-    if (!text.contains(u'/'))
+    if (looksLikeNetworkPort(text)) {
+        QString why;
+        if (!parseNetworkPort(text, why)) {
+            error = Text::tr("--port %1: %2").arg(text, why);
+            return false;
+        }
+    } else if (!text.contains(u'/')) {
         return invalid(error, QStringLiteral("--port"), text,
-                       Text::tr("a device path such as /dev/ttyUSB0, or COM1..COM4"));
+                       Text::tr("a device path such as /dev/ttyUSB0, COM1..COM4, "
+                                "tcp://HOST:PORT or rfc2217://HOST:PORT"));
+    }
     options.devicePath = text;
     return true;
 }

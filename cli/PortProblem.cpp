@@ -31,6 +31,7 @@ QString portOpenProblem(const QString& devicePath, const QString& openError) {
         return text + Text::tr(" (it is not a serial device)");
     case devices::DeviceState::Ready:
     case devices::DeviceState::Unusable:
+    case devices::DeviceState::Network:
         break;
     }
     return text;

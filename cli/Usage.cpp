@@ -15,7 +15,9 @@ namespace helptext {
 const char* const portOptions = QT_TRANSLATE_NOOP(
     "cli", R"(  --port DEVICE      a device path (/dev/ttyUSB0) or COM1..COM4, resolved as the
                      window resolves it (ZIDAVE_COMn, the mapping in Config.ini,
-                     /dev/ttyS0..3)
+                     /dev/ttyS0..3); or a converter on the network:
+                     tcp://HOST:PORT (the bytes as they are) or
+                     rfc2217://HOST:PORT (the line settings sent along)
   --baud RATE        line speed in baud
   --parity P         none, odd, even, mark or space
   --stop-bits N      1, 1.5 or 2

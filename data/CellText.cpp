@@ -39,11 +39,9 @@ QString kindCaption(int kind) {
 }
 
 QString channelCaption(int channel) {
-    static const std::array<QString, ChannelCount> captions{
-        QStringLiteral("Канал 1 - ~220 В"), QStringLiteral("Канал 2 - 220 В"),
-        QStringLiteral("Канал 3 - 110 В"), QStringLiteral("Канал 4 - 27 В")};
-    return channel >= 0 && channel < ChannelCount ? captions[static_cast<std::size_t>(channel)]
-                                                  : QString();
+    if (channel < 0 || channel >= ChannelCount)
+        return {};
+    return QString::fromUtf8(device::Channels[static_cast<std::size_t>(channel)].caption);
 }
 
 QStringList eventHeader() {

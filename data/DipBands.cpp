@@ -2,14 +2,13 @@
 
 namespace {
 
-constexpr std::array<double, ChannelCount> nominal{220, 220, 110, 27};
 // Lower edges of the classes From90Up .. From40To5, in percent.
 constexpr std::array<double, DipBandCount - 1> lowerEdge{90, 80, 70, 40, 5};
 
 } // namespace
 
 double nominalVolts(int channel) {
-    return nominal[static_cast<std::size_t>(channel & 3)];
+    return device::Channels[static_cast<std::size_t>(channel & 3)].nominalVolts;
 }
 
 DipBand dipBand(double residualVolts, double nominal) {

@@ -12,6 +12,10 @@ TQV::~TQV() {
     Com.reset();
 }
 
+void TQV::SetOnClosureFailure(TClosureFailure handler) {
+    Com->Notifier->OnClosureFailure = std::move(handler);
+}
+
 void TQV::Clear() {
     if (ReadRunning)
         return;

@@ -6,6 +6,7 @@
 #include "NewestFirst.h"
 #include "Records.h"
 #include "serial/ComDriver.h"
+#include "serial/ExecuteNotifyEvent.h"
 
 #include <QString>
 #include <array>
@@ -17,7 +18,7 @@
 
 class TQV {
 public:
-    static constexpr std::array<uint8_t, 5> CommandTable{0xA0, 0xA4, 0xA8, 0xAE, 0xAC};
+    static constexpr std::array<uint8_t, device::KindCount> CommandTable = device::CommandBytes;
 
     explicit TQV(SerialLineFactory lineFactory = {});
     ~TQV();
@@ -58,6 +59,14 @@ public:
     int Progress() const;
     // True from the start of a read until just before OnDone is called.
     bool Reading() const { return ReadRunning; }
+
+    // What the fronts need of the driver, so that they do not reach into it: whether it holds
+    // the port open (the busy test), the device that the port in use opens, a cancel of the
+    // running read, and who hears of a completion that could not be delivered.
+    bool PortHeld() const { return Com->Handle; }
+    QString DevicePath() const { return Com->DevicePath(); }
+    void Abort() { Com->AbortRequest = 1; }
+    void SetOnClosureFailure(TClosureFailure handler);
 
     void SendRequest();
     void OneDone(TComDriver* Sender);

@@ -1,5 +1,8 @@
 #pragma once
-// The records of the four archives and the numbering of kinds, channels and lists.
+// The records of the four archives and the numbering of channels and lists; the kinds are
+// the device's (serial/DeviceProtocol.h).
+
+#include "serial/DeviceProtocol.h"
 
 #include <array>
 #include <cstdint>
@@ -7,15 +10,7 @@
 // Days since 30 December 1899; the fraction is the time of day (0.5 is noon).
 using TDateTime = double;
 
-enum TRequestKind : uint8_t {
-    rkDips = 0,
-    rkExcursions = 1,
-    rkExcursionValues = 2,
-    rkDaily = 3,
-    rkSettings = 4,
-};
-
-constexpr int ChannelCount = 4;
+constexpr int ChannelCount = device::ChannelCount;
 constexpr int ListCount = 16;
 // Lists 0..11 hold events, 12..15 daily records; list index = kind * 4 + channel.
 constexpr int EventListCount = 12;

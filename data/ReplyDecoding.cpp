@@ -8,52 +8,9 @@
 
 namespace {
 
-// Kinds 0..2: 2048 slots of 16 bytes.
-namespace slot {
-constexpr std::size_t Size = 16;
-constexpr std::size_t Count = 2048;
-constexpr std::size_t Second = 0;
-constexpr std::size_t Minute = 1;
-constexpr std::size_t Hour = 2;
-constexpr std::size_t Day = 4;
-constexpr std::size_t Month = 5;
-constexpr std::size_t Channel = 6;
-constexpr std::size_t Event = 7;
-constexpr std::size_t Value = 8; // big-endian 16-bit
-constexpr uint8_t EmptyMark = 0xFF;
-// The device keeps no year; every event is dated in this one.
-constexpr int Year = 2000;
-} // namespace slot
-
-// Kind 3: a block of 512 bytes per channel, 30 entries of 16 bytes each.
-namespace daily {
-constexpr std::size_t BlockSize = 512;
-constexpr std::size_t EntrySize = 16;
-constexpr std::size_t EntriesPerBlock = 30;
-constexpr std::size_t Channel = 0; // 1..4, must match the block
-constexpr std::size_t MinValue = 1;
-constexpr std::size_t MinSecond = 3;
-constexpr std::size_t MinMinute = 4;
-constexpr std::size_t MinHour = 5;
-constexpr std::size_t MaxValue = 6;
-constexpr std::size_t MaxSecond = 8;
-constexpr std::size_t MaxMinute = 9;
-constexpr std::size_t MaxHour = 10;
-constexpr std::size_t Day = 11;
-constexpr std::size_t Month = 12;
-constexpr std::size_t Year = 13; // years since 2000
-constexpr int BaseYear = 2000;
-} // namespace daily
-
-// Kind 4: only the first 72 bytes carry settings.
-namespace settings {
-constexpr std::size_t LowSetpoint = 0;  // one byte per channel
-constexpr std::size_t HighSetpoint = 4; // one byte per channel
-constexpr std::size_t ArchivePeriod = 32;
-constexpr std::size_t DeviceAddress = 33;
-constexpr std::size_t Coefficient = 48; // big-endian float per channel
-constexpr std::size_t ZeroLevel = 64;   // big-endian 16-bit per channel
-} // namespace settings
+namespace slot = device::slot;
+namespace daily = device::daily;
+namespace settings = device::settings;
 
 bool eventDateTime(const uint8_t* s, TDateTime& result) {
     const int second = fromBcd(s[slot::Second]);

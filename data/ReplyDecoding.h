@@ -4,14 +4,14 @@
 
 #include "Records.h"
 
-#include "serial/ReplyBlock.h"
+#include "serial/DeviceProtocol.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-constexpr std::size_t ReplyBytes = ReplyBlockSize;
+constexpr std::size_t ReplyBytes = device::ReplyBlockSize;
 using ReplyView = std::span<const uint8_t, ReplyBytes>;
 
 using EventLists = std::array<std::vector<TIntArch>, ChannelCount>;

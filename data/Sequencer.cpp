@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int BlockBytes = TComDriver::ReplySize;
-constexpr int WholeDeviceBlocks = rkSettings + 1;
+constexpr int WholeDeviceBlocks = device::KindCount;
 
 } // namespace
 
@@ -27,7 +27,7 @@ bool TQV::ReadEverything(uint8_t address) {
         return false;
     ReadRunning = true;
     Address = address;
-    Kind = rkSettings;
+    Kind = device::FirstOfWholeDevice;
     ReadAll = 1;
     Com->OnComplete = [this](TComDriver* sender) { StepDone(sender); };
     SendRequest();
@@ -38,7 +38,8 @@ int TQV::Progress() const {
     const int received = Com->Received;
     if (ReadAll == 0)
         return received * 100 / BlockBytes;
-    return ((rkSettings - Kind) * BlockBytes + received) * 100 / (WholeDeviceBlocks * BlockBytes);
+    return ((device::FirstOfWholeDevice - Kind) * BlockBytes + received) * 100 /
+           (WholeDeviceBlocks * BlockBytes);
 }
 
 void TQV::SendRequest() {
@@ -60,9 +61,10 @@ void TQV::StepDone(TComDriver* Sender) {
         OnBlockDecoded(Kind);
     // A cancel that came after this block's transaction had ended would be cleared by the
     // next StartTransaction: it ends the read here.
-    if (ErrorCode == TComDriver::ResultOk && Kind > 0 && Com->AbortRequest)
+    const bool more = Kind != device::LastOfWholeDevice;
+    if (ErrorCode == TComDriver::ResultOk && more && Com->AbortRequest)
         ErrorCode = TComDriver::ResultAborted;
-    if (ErrorCode == TComDriver::ResultOk && Kind > 0) {
+    if (ErrorCode == TComDriver::ResultOk && more) {
         --Kind;
         SendRequest();
         ended.dismiss();

@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 using Micros = std::chrono::microseconds;
 
 constexpr int ChunkSize = 1024;
-constexpr int EchoedReplySize = TComDriver::ReplySize + 2;
+using device::EchoedReplySize;
 // A line that never falls silent must still end the transaction. The input before the request
 // is drained at most this far, and for at most the time this takes at the line's rate (plus
 // a margin), but never longer than MaxDrainTime.
@@ -130,7 +130,7 @@ std::optional<uint8_t> TComDriver::BaudIndexOf(uint32_t rate) {
 }
 
 uint8_t TComDriver::GetBaudIndex() const {
-    return BaudIndexOf(PortConfig.dcb.BaudRate).value_or(6);
+    return BaudIndexOf(PortConfig.dcb.BaudRate).value_or(FallbackBaudIndex);
 }
 
 bool TComDriver::StartTransaction(uint8_t address, uint8_t command) {
@@ -251,16 +251,16 @@ void TComDriver::SwitchLine(bool beforeWrite) {
     const uint8_t on = beforeWrite ? TDCB::ControlEnable : TDCB::ControlDisable;
     const uint8_t off = beforeWrite ? TDCB::ControlDisable : TDCB::ControlEnable;
     switch (LineControl) {
-    case 1:
+    case device::RtsOnWhileSending:
         dcb.SetRtsControl(on);
         break;
-    case 2:
+    case device::RtsOffWhileSending:
         dcb.SetRtsControl(off);
         break;
-    case 3:
+    case device::DtrOnWhileSending:
         dcb.SetDtrControl(on);
         break;
-    case 4:
+    case device::DtrOffWhileSending:
         dcb.SetDtrControl(off);
         break;
     default:
@@ -350,7 +350,7 @@ uint8_t TComDriver::Classify(int received, bool lineClosed) {
         // that the block is not where it should be.
         if (Buffer[0] != RequestFrame[0] || Buffer[1] != RequestFrame[1])
             return Wrong(WrongData::EchoMismatch);
-        std::memmove(Buffer.get(), Buffer.get() + 2, ReplySize);
+        std::memmove(Buffer.get(), Buffer.get() + device::RequestSize, ReplySize);
         return ResultOk;
     }
     if (lineClosed)

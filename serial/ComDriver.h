@@ -3,8 +3,8 @@
 // transactions the thread is parked and the port is closed.
 
 #include "AbortFlag.h"
+#include "DeviceProtocol.h"
 #include "PortConfig.h"
-#include "ReplyBlock.h"
 #include "SerialLine.h"
 #include "ThreadPark.h"
 
@@ -33,14 +33,16 @@ public:
                                                         56000, 57600, 115200, 128000, 256000};
     // The index of rate in BaudTable; nothing for a rate outside it.
     static std::optional<uint8_t> BaudIndexOf(uint32_t rate);
+    // What GetBaudIndex gives for a rate outside the table: 9600 baud.
+    static constexpr uint8_t FallbackBaudIndex = 6;
     static constexpr int BufferSize = 65535;
-    static constexpr int ReplySize = ReplyBlockSize;
+    static constexpr int ReplySize = device::ReplyBlockSize;
 
     // Result codes of a transaction.
-    static constexpr uint8_t ResultOk = 0;
-    static constexpr uint8_t ResultPortError = 1;
-    static constexpr uint8_t ResultWrongData = 2;
-    static constexpr uint8_t ResultAborted = 3;
+    static constexpr uint8_t ResultOk = device::ResultOk;
+    static constexpr uint8_t ResultPortError = device::ResultPortError;
+    static constexpr uint8_t ResultWrongData = device::ResultWrongData;
+    static constexpr uint8_t ResultAborted = device::ResultAborted;
 
     // Why a transaction ended with ResultWrongData.
     enum class WrongData : uint8_t {
@@ -84,7 +86,7 @@ public:
     uint8_t PortNumber = 0;
     uint32_t InQueueSize = 1024;
     uint32_t OutQueueSize = 1024;
-    uint8_t LineControl = 1;
+    uint8_t LineControl = device::RtsOnWhileSending;
     std::atomic<uint16_t> Received{0};
     std::array<uint8_t, 2> RequestFrame{0, 0};
     std::unique_ptr<uint8_t[]> Buffer;

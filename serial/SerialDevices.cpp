@@ -1,5 +1,7 @@
 #include "SerialDevices.h"
 
+#include "NetworkPort.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +109,12 @@ DeviceCheck noPermission(const struct stat& info) {
 DeviceCheck checkDevice(const QString& path, const SystemPlaces& places) {
     if (path.isEmpty())
         return {DeviceState::NotFound, {}, {}};
+    if (looksLikeNetworkPort(path)) {
+        QString error;
+        if (const auto port = parseNetworkPort(path, error))
+            return {DeviceState::Network, {}, port->text()};
+        return {DeviceState::Unusable, {}, error};
+    }
     const QByteArray nativePath = QFile::encodeName(path);
     struct stat info {};
     if (::stat(nativePath.constData(), &info) != 0) {
@@ -156,6 +164,8 @@ QString deviceStatusText(const DeviceCheck& check) {
         return QStringLiteral("Устройство занято другой программой");
     case DeviceState::NotSerial:
         return QStringLiteral("Это не последовательный порт");
+    case DeviceState::Network:
+        return QStringLiteral("Сетевой порт %1: связь проверяется при чтении").arg(check.detail);
     case DeviceState::Unusable:
         break;
     }

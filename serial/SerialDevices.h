@@ -7,12 +7,14 @@
 
 namespace devices {
 
-enum class DeviceState { Ready, NotFound, NoPermission, InUse, NotSerial, Unusable };
+// Network: a port behind a converter (tcp:// or rfc2217://), in detail as written; it is
+// never connected to for the check.
+enum class DeviceState { Ready, NotFound, NoPermission, InUse, NotSerial, Unusable, Network };
 
 struct DeviceCheck {
     DeviceState state = DeviceState::NotFound;
     QString group;  // NoPermission: the group that owns the device
-    QString detail; // Unusable: the system's reason
+    QString detail; // Unusable: the system's reason; Network: the port as written
     // NoPermission: whether joining the group would let this user in (the group may read and
     // write the device, and it is not root's); if not, the owner is the one who may.
     bool groupMayUse = false;

@@ -61,5 +61,10 @@ std::unique_ptr<SerialLine> makeQtSerialLine();
 // file of a running program in /var/lock (or lockDirectory) keeps it off the port.
 std::unique_ptr<SerialLine> makeTermiosSerialLine();
 std::unique_ptr<SerialLine> termiosSerialLineHonouring(const QString& lockDirectory);
-// The line this platform uses by default.
+// Lines to a serial-to-Ethernet converter: tcp://HOST:PORT carries the bytes as they are,
+// rfc2217://HOST:PORT sends the line settings along (telnet with the COM-PORT option).
+std::unique_ptr<SerialLine> makeTcpSerialLine();
+std::unique_ptr<SerialLine> makeRfc2217SerialLine();
+// The line this platform uses by default: a network line for a tcp:// or rfc2217:// name,
+// the termios line for any other.
 std::unique_ptr<SerialLine> makeSystemSerialLine();

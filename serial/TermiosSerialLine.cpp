@@ -299,7 +299,3 @@ std::unique_ptr<SerialLine> makeTermiosSerialLine() {
 std::unique_ptr<SerialLine> termiosSerialLineHonouring(const QString& lockDirectory) {
     return std::make_unique<TermiosSerialLine>(lockDirectory);
 }
-
-std::unique_ptr<SerialLine> makeSystemSerialLine() {
-    return makeTermiosSerialLine();
-}

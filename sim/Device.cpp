@@ -52,6 +52,7 @@ struct Device::Impl {
     std::thread thread;
     mutable std::mutex requestMutex;
     std::vector<std::array<uint8_t, 2>> received;
+    std::vector<std::string> settingsAtRequests;
     uint64_t noiseState = 0x9E3779B97F4A7C15ull;
 
     Impl(Options o, ScenarioData d) : options(std::move(o)), data(std::move(d)) {}
@@ -130,6 +131,7 @@ void Device::Impl::record(const std::array<uint8_t, 2>& request) {
     {
         std::lock_guard lock(requestMutex);
         received.push_back(request);
+        settingsAtRequests.push_back(line.settings());
     }
     if (log) {
         std::fprintf(log, "%02X %02X\n", request[0], request[1]);
@@ -289,6 +291,11 @@ void Device::inject(const std::vector<uint8_t>& bytes) {
 std::vector<std::array<uint8_t, 2>> Device::requests() const {
     std::lock_guard lock(impl->requestMutex);
     return impl->received;
+}
+
+std::vector<std::string> Device::lineSettingsAtRequests() const {
+    std::lock_guard lock(impl->requestMutex);
+    return impl->settingsAtRequests;
 }
 
 } // namespace sim

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -183,6 +184,31 @@ size_t PtyLine::unread() const {
     if (ioctl(SlaveHold, FIONREAD, &count) != 0)
         return 0;
     return static_cast<size_t>(count);
+}
+
+std::string PtyLine::settings() const {
+    termios t{};
+    if (tcgetattr(SlaveHold, &t) != 0)
+        return {};
+    static const std::pair<speed_t, int> speeds[] = {
+        {B110, 110},       {B300, 300},       {B600, 600},       {B1200, 1200},    {B2400, 2400},
+        {B4800, 4800},     {B9600, 9600},     {B19200, 19200},   {B38400, 38400},  {B57600, 57600},
+        {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B921600, 921600}};
+    int rate = 0;
+    for (const auto& [speed, baud] : speeds)
+        if (cfgetospeed(&t) == speed)
+            rate = baud;
+    const int bits = (t.c_cflag & CSIZE) == CS5   ? 5
+                     : (t.c_cflag & CSIZE) == CS6 ? 6
+                     : (t.c_cflag & CSIZE) == CS7 ? 7
+                                                  : 8;
+    char parity = 'N';
+    if (t.c_cflag & PARENB) {
+        const bool odd = t.c_cflag & PARODD;
+        parity = (t.c_cflag & CMSPAR) ? (odd ? 'M' : 'S') : (odd ? 'O' : 'E');
+    }
+    return std::to_string(rate) + ' ' + std::to_string(bits) + parity +
+           ((t.c_cflag & CSTOPB) ? '2' : '1');
 }
 
 void PtyLine::dropUnread() const {

@@ -45,6 +45,9 @@ public:
     // Puts bytes into the line at once, from any thread.
     void inject(const std::vector<uint8_t>& bytes);
 
+    // The line settings the client has set on its end, as "9600 8E1" (rate 0: not one of the
+    // standard rates).
+    std::string settings() const;
     // What the client has not read yet, and dropping it.
     size_t unread() const;
     void dropUnread() const;

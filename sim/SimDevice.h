@@ -83,6 +83,9 @@ public:
     void inject(const std::vector<uint8_t>& bytes);
     // Every request received so far, addressed to this device or not.
     std::vector<std::array<uint8_t, 2>> requests() const;
+    // The line settings that the client had set when each of those requests came, as
+    // "9600 8E1": what a converter in front of the device made of its commands.
+    std::vector<std::string> lineSettingsAtRequests() const;
 
 private:
     struct Impl;

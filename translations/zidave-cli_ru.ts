@@ -220,8 +220,12 @@
         <translation>%1 %2: ожидается %3</translation>
     </message>
     <message>
-        <source>a device path such as /dev/ttyUSB0, or COM1..COM4</source>
-        <translation>путь устройства вида /dev/ttyUSB0 или COM1..COM4</translation>
+        <source>a device path such as /dev/ttyUSB0, COM1..COM4, tcp://HOST:PORT or rfc2217://HOST:PORT</source>
+        <translation>путь устройства вида /dev/ttyUSB0, COM1..COM4, tcp://УЗЕЛ:ПОРТ или rfc2217://УЗЕЛ:ПОРТ</translation>
+    </message>
+    <message>
+        <source>--port %1: %2</source>
+        <translation>--port %1: %2</translation>
     </message>
     <message>
         <source>a rate in baud</source>
@@ -454,7 +458,9 @@ The device belongs to the group &quot;%1&quot;. To use it, add yourself to that 
     <message>
         <source>  --port DEVICE      a device path (/dev/ttyUSB0) or COM1..COM4, resolved as the
                      window resolves it (ZIDAVE_COMn, the mapping in Config.ini,
-                     /dev/ttyS0..3)
+                     /dev/ttyS0..3); or a converter on the network:
+                     tcp://HOST:PORT (the bytes as they are) or
+                     rfc2217://HOST:PORT (the line settings sent along)
   --baud RATE        line speed in baud
   --parity P         none, odd, even, mark or space
   --stop-bits N      1, 1.5 or 2
@@ -471,7 +477,9 @@ no parity, one stop bit, line control 1, 500 ms.
 </source>
         <translation>  --port УСТРОЙСТВО  путь устройства (/dev/ttyUSB0) или COM1..COM4, как их
                      понимает окно (ZIDAVE_COMn, соответствие в Config.ini,
-                     /dev/ttyS0..3)
+                     /dev/ttyS0..3); или преобразователь в сети:
+                     tcp://УЗЕЛ:ПОРТ (байты как есть) или
+                     rfc2217://УЗЕЛ:ПОРТ (с настройками линии)
   --baud СКОРОСТЬ    скорость линии в бодах
   --parity P         none, odd, even, mark или space
   --stop-bits N      1, 1.5 или 2

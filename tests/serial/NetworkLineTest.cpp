@@ -1,0 +1,216 @@
+// Transactions over the network lines, with Debian's ser2net as the converter in front of the
+// simulator: raw TCP and telnet with RFC 2217.
+#include "CompletionProbe.h"
+#include "serial/ComDriver.h"
+#include "serial/SocketConnection.h"
+#include "serial/TelnetComPort.h"
+#include "sim/SimDevice.h"
+#include "tests/support/NamedCases.h"
+#include "tests/support/Ser2net.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testsupport::Ser2net;
+using WrongData = TComDriver::WrongData;
+
+namespace {
+
+using named::PrintTo;
+
+constexpr uint8_t Command = 0xA4;
+
+struct ModeCase {
+    const char* name;
+    Ser2net::Mode mode;
+};
+
+const ModeCase Modes[] = {{"Raw", Ser2net::Mode::Raw}, {"Rfc2217", Ser2net::Mode::Rfc2217}};
+
+class NetworkLine : public ::testing::TestWithParam<ModeCase> {
+protected:
+    // The simulator behind a converter of the case's mode, wired to COM1.
+    void serve(sim::Options options) {
+        if (Ser2net::program().isEmpty())
+            GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
+        line = std::make_unique<testsupport::DeviceBehindConverter>(options, GetParam().mode);
+        ASSERT_TRUE(line->ready()) << line->problem.toStdString();
+        device = line->device.get();
+        converter = line->converter.get();
+        driver.SetPortMapping(0, converter->url(0));
+    }
+
+    Completion transact() {
+        const size_t before = probe.completions.size();
+        EXPECT_TRUE(driver.StartTransaction(1, Command));
+        EXPECT_TRUE(probe.waitFor(before + 1, 10s));
+        return probe.completions.size() > before ? probe.completions.back() : Completion{};
+    }
+
+    std::unique_ptr<testsupport::DeviceBehindConverter> line;
+    sim::Device* device = nullptr;
+    Ser2net* converter = nullptr;
+    TComDriver driver;
+    CompletionProbe probe{driver};
+};
+
+TEST_P(NetworkLine, CarriesAWholeReply) {
+    sim::Options options;
+    options.baud = 2000000;
+    serve(options);
+    if (IsSkipped())
+        return;
+    driver.WaitTime = 100;
+    const auto started = Clock::now();
+    const Completion done = transact();
+    EXPECT_EQ(done.result, TComDriver::ResultOk) << int(driver.WrongDataCause);
+    EXPECT_EQ(done.received, TComDriver::ReplySize);
+    sim::ScenarioData data = sim::scenarioData(sim::Scenario::Demo);
+    const std::vector<uint8_t> block = sim::replyBlock(data, Command);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), driver.Buffer.get()));
+    // RTS is switched around the request (line control 1), which a converter in front of a
+    // pseudo-terminal never acknowledges: that costs no wait.
+    EXPECT_LT(done.at - started, 900ms);
+}
+
+TEST_P(NetworkLine, EndsWithResultThreeWithinTwentyMillisecondsOfACancel) {
+    sim::Options options;
+    options.baud = 9600;
+    serve(options);
+    if (IsSkipped())
+        return;
+    driver.WaitTime = 3000;
+    ASSERT_TRUE(driver.StartTransaction(1, Command));
+    ASSERT_TRUE(spinUntil([&] { return driver.Received > 100; }, 5s));
+    const auto cancelled = Clock::now();
+    driver.AbortRequest = 1;
+    ASSERT_TRUE(probe.waitFor(1));
+    EXPECT_EQ(probe.completions[0].result, TComDriver::ResultAborted);
+    // 20 ms is the aim; the margin is for a loaded machine and the sanitizers.
+    EXPECT_LT(probe.completions[0].at - cancelled, 60ms);
+}
+
+TEST_P(NetworkLine, ReportsTheLineClosedWhenTheConverterDiesMidReply) {
+    sim::Options options;
+    options.baud = 9600;
+    serve(options);
+    if (IsSkipped())
+        return;
+    driver.WaitTime = 1000;
+    ASSERT_TRUE(driver.StartTransaction(1, Command));
+    ASSERT_TRUE(spinUntil([&] { return driver.Received > 100; }, 5s));
+    converter->signal(SIGKILL);
+    ASSERT_TRUE(probe.waitFor(1));
+    EXPECT_EQ(probe.completions[0].result, TComDriver::ResultWrongData);
+    EXPECT_EQ(driver.WrongDataCause, WrongData::LineClosed);
+}
+
+TEST_P(NetworkLine, GivesNoReplyFromAStoppedConverter) {
+    sim::Options options;
+    serve(options);
+    if (IsSkipped())
+        return;
+    converter->signal(SIGSTOP);
+    driver.WaitTime = 100;
+    const auto started = Clock::now();
+    const Completion done = transact();
+    converter->signal(SIGCONT);
+    EXPECT_EQ(done.result, TComDriver::ResultWrongData);
+    EXPECT_EQ(driver.WrongDataCause, WrongData::NoReply);
+    // Over RFC 2217 the option is waited for once, not again for every change of RTS.
+    EXPECT_LT(done.at - started, 1500ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NetworkLine, ::testing::ValuesIn(Modes), named::CaseName{});
+
+TEST(NetworkLineSettings, ReachTheDeviceLineThroughRfc2217Only) {
+    if (Ser2net::program().isEmpty())
+        GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
+    const Ser2net::Mode modes[] = {Ser2net::Mode::Rfc2217, Ser2net::Mode::Raw};
+    // A raw converter keeps the settings of its own configuration. The kernel clears the
+    // parity bit of every pseudo-terminal, so the device's line shows no parity whatever the
+    // converter set (its answer to the parity is checked below).
+    const char* const expected[] = {"9600 8N2", "115200 8N1"};
+    for (int i = 0; i < 2; ++i) {
+        sim::Device device({});
+        std::string error;
+        ASSERT_TRUE(device.start(error)) << error;
+        Ser2net converter({{QString::fromStdString(device.slavePath()), modes[i]}});
+        ASSERT_TRUE(converter.started()) << converter.problem().toStdString();
+        TComDriver driver;
+        CompletionProbe probe(driver);
+        driver.WaitTime = 100;
+        driver.SetBaudIndex(6); // 9600
+        driver.PortConfig.dcb.Parity = 2;
+        driver.PortConfig.dcb.StopBits = 2;
+        driver.SetPortMapping(0, converter.url(0));
+        ASSERT_TRUE(driver.StartTransaction(1, Command));
+        ASSERT_TRUE(probe.waitFor(1, 10s));
+        EXPECT_EQ(probe.completions.back().result, TComDriver::ResultOk);
+        const std::vector<std::string> seen = device.lineSettingsAtRequests();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], expected[i]) << converter.url(0).toStdString();
+    }
+}
+
+TEST(NetworkLineSettings, AreAnsweredByTheConverterAsSent) {
+    if (Ser2net::program().isEmpty())
+        GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
+    sim::Device device({});
+    std::string error;
+    ASSERT_TRUE(device.start(error)) << error;
+    Ser2net converter({{QString::fromStdString(device.slavePath()), Ser2net::Mode::Rfc2217}});
+    ASSERT_TRUE(converter.started()) << converter.problem().toStdString();
+    QString reason;
+    const auto port = parseNetworkPort(converter.url(0), reason);
+    ASSERT_TRUE(port) << reason.toStdString();
+    SocketConnection connection;
+    ASSERT_TRUE(connection.connect(*port, -1, reason)) << reason.toStdString();
+    TelnetComPort telnet;
+    telnet.setBaudRate(19200);
+    telnet.setParity(2); // even
+    telnet.setStopBits(2);
+    const auto deadline = Clock::now() + 3s;
+    while (!(telnet.acknowledged(TelnetComPort::SetParity) &&
+             telnet.acknowledged(TelnetComPort::SetBaudRate) &&
+             telnet.acknowledged(TelnetComPort::SetStopSize)) &&
+           Clock::now() < deadline) {
+        if (!telnet.outgoing().empty()) {
+            ASSERT_TRUE(
+                connection.sendAll(telnet.outgoing().data(), int(telnet.outgoing().size())));
+            telnet.clearOutgoing();
+        }
+        uint8_t bytes[512];
+        const int n = connection.receive(bytes, sizeof bytes, 100ms, -1);
+        ASSERT_GE(n, 0);
+        telnet.receive(bytes, std::size_t(n));
+    }
+    EXPECT_EQ(telnet.comPortOption(), TelnetComPort::Option::Agreed);
+    EXPECT_EQ(telnet.acknowledgedValue(TelnetComPort::SetBaudRate), 19200u);
+    EXPECT_EQ(telnet.acknowledgedValue(TelnetComPort::SetParity), 3u); // EVEN in the option
+    EXPECT_EQ(telnet.acknowledgedValue(TelnetComPort::SetStopSize), 2u);
+}
+
+TEST(NetworkLineOpen, NamesARefusedConnectionAtOnce) {
+    const uint16_t port = Ser2net::freePort();
+    for (const char* scheme : {"tcp", "rfc2217"}) {
+        TComDriver driver;
+        CompletionProbe probe(driver);
+        driver.SetPortMapping(0, QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port));
+        const auto started = Clock::now();
+        ASSERT_TRUE(driver.StartTransaction(1, Command));
+        ASSERT_TRUE(probe.waitFor(1));
+        EXPECT_EQ(probe.completions[0].result, TComDriver::ResultPortError);
+        EXPECT_TRUE(driver.OpenError.contains(QStringLiteral("connection refused")))
+            << driver.OpenError.toStdString();
+        EXPECT_LT(probe.completions[0].at - started, 500ms);
+    }
+}
+
+} // namespace

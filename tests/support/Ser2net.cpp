@@ -1,0 +1,124 @@
+#include "tests/support/Ser2net.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testsupport {
+namespace {
+
+constexpr int StartTimeoutMs = 5000;
+
+sockaddr_in loopback(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+bool listening(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = loopback(port);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+} // namespace
+
+QString Ser2net::program() {
+    return QStandardPaths::findExecutable(
+        QStringLiteral("ser2net"),
+        {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
+}
+
+uint16_t Ser2net::freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    uint16_t port = 0;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+Ser2net::Ser2net(const std::vector<Route>& routes) : Routes(routes) {
+    const QString executable = program();
+    if (executable.isEmpty()) {
+        Problem = QStringLiteral("ser2net is not installed (Debian package ser2net)");
+        return;
+    }
+    // The device's own rate does not matter on a pseudo-terminal; RFC 2217 changes it.
+    QByteArray yaml;
+    for (std::size_t i = 0; i < Routes.size(); ++i) {
+        Ports.push_back(freePort());
+        const QByteArray accepter = Routes[i].mode == Mode::Rfc2217 ? "telnet(rfc2217),tcp" : "tcp";
+        yaml += "connection: &line" + QByteArray::number(qulonglong(i)) +
+                "\n  accepter: " + accepter + ",127.0.0.1," + QByteArray::number(Ports.back()) +
+                "\n  connector: serialdev," + QFile::encodeName(Routes[i].device) +
+                ",115200n81,local\n  options:\n    kickolduser: true\n";
+    }
+    const QString config = Folder.filePath(QStringLiteral("ser2net.yaml"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) || file.write(yaml) != yaml.size()) {
+        Problem = QStringLiteral("cannot write ") + config;
+        return;
+    }
+    file.close();
+    // -n: in the foreground, -u: no UUCP lock files in the system's folder.
+    Process = std::make_unique<ChildProcess>(
+        executable,
+        QStringList{QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("-c"), config,
+                    QStringLiteral("-P"), Folder.filePath(QStringLiteral("ser2net.pid"))});
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t i = 0; i < Ports.size(); ++i) {
+        while (!listening(Ports[i])) {
+            if (clock.elapsed() > StartTimeoutMs || !Process->running()) {
+                Process->wait(100);
+                Problem = QStringLiteral("ser2net did not listen on port %1: %2")
+                              .arg(Ports[i])
+                              .arg(QString::fromLocal8Bit(Process->errorOutput()));
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    Started = true;
+}
+
+Ser2net::~Ser2net() = default;
+
+QString Ser2net::url(std::size_t i) const {
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(Routes[i].mode == Mode::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("tcp"))
+        .arg(Ports[i]);
+}
+
+void Ser2net::signal(int number) {
+    if (Process)
+        Process->signal(number);
+}
+
+DeviceBehindConverter::DeviceBehindConverter(const sim::Options& options, Ser2net::Mode mode)
+    : device(std::make_unique<sim::Device>(options)) {
+    std::string error;
+    if (!device->start(error)) {
+        problem = QStringLiteral("simulator: ") + QString::fromStdString(error);
+        return;
+    }
+    converter = std::make_unique<Ser2net>(std::vector<Ser2net::Route>{{pty(), mode}});
+    problem = converter->problem();
+}
+
+} // namespace testsupport
