@@ -53,7 +53,7 @@ void start() {
     if (const auto status = history::writeRead(database, read); !status.ok())
         give_up(status.message);
     database.close();
-    // No event loop runs the drawings here: charts and reports are refused at once (503).
+    // Nothing runs the drawings here: charts and reports are refused at once (503).
     served->drawing.close();
     web::ServerSettings settings;
     settings.port = 0;

@@ -14,10 +14,11 @@ namespace web {
 
 namespace {
 
+// Local time as the history keeps it, without an offset: no time-zone look-up either.
 QJsonValue moment(const std::optional<TDateTime>& value) {
     if (!value)
         return QJsonValue::Null;
-    return QDateTime(dateOf(*value), timeOf(*value)).toString(Qt::ISODate);
+    return dateOf(*value).toString(Qt::ISODate) + u'T' + timeOf(*value).toString(Qt::ISODate);
 }
 
 QString timeOfDay(double fraction) {

@@ -1,63 +1,42 @@
 #include "Drawing.h"
 
-#include <condition_variable>
-
 namespace web {
 
-struct Drawing::Shared {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool closed = false;
-};
-
-namespace {
-
-struct Result {
-    std::optional<QByteArray> bytes;
-};
-
-} // namespace
-
-Drawing::Drawing() : State(std::make_shared<Shared>()) {}
-
-Drawing::~Drawing() {
-    close();
+std::optional<QByteArray> Drawing::draw(std::function<QByteArray()> work,
+                                        std::chrono::milliseconds limit) {
+    auto job = std::make_shared<Job>();
+    job->work = std::move(work);
+    std::unique_lock wait(Lock);
+    if (Closed)
+        return std::nullopt;
+    Pending.push_back(job);
+    Changed.notify_all();
+    Changed.wait_for(wait, limit, [&] { return Closed || job->bytes.has_value(); });
+    // A job given up on is dropped if it has not started; one that runs finishes unseen.
+    std::erase(Pending, job);
+    return job->bytes;
 }
 
-std::optional<QByteArray> Drawing::draw(std::function<QByteArray()> job,
-                                        std::chrono::milliseconds limit) {
-    auto result = std::make_shared<Result>();
-    {
-        const std::lock_guard guard(State->lock);
-        if (State->closed)
-            return std::nullopt;
+void Drawing::runUntilClosed() {
+    std::unique_lock wait(Lock);
+    for (;;) {
+        Changed.wait(wait, [this] { return Closed || !Pending.empty(); });
+        if (Closed)
+            return;
+        const std::shared_ptr<Job> job = Pending.front();
+        Pending.pop_front();
+        wait.unlock();
+        QByteArray bytes = job->work();
+        wait.lock();
+        job->bytes = std::move(bytes);
+        Changed.notify_all();
     }
-    // The queued call owns what it needs: a worker that gave up leaves it nothing to touch
-    // but the shared result.
-    QMetaObject::invokeMethod(
-        this,
-        [state = State, result, job = std::move(job)] {
-            {
-                const std::lock_guard guard(state->lock);
-                if (state->closed)
-                    return;
-            }
-            QByteArray bytes = job();
-            const std::lock_guard guard(state->lock);
-            result->bytes = std::move(bytes);
-            state->changed.notify_all();
-        },
-        Qt::QueuedConnection);
-    std::unique_lock wait(State->lock);
-    State->changed.wait_for(wait, limit,
-                            [&] { return State->closed || result->bytes.has_value(); });
-    return result->bytes;
 }
 
 void Drawing::close() {
-    const std::lock_guard guard(State->lock);
-    State->closed = true;
-    State->changed.notify_all();
+    const std::lock_guard guard(Lock);
+    Closed = true;
+    Changed.notify_all();
 }
 
 } // namespace web

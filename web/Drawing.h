@@ -1,11 +1,13 @@
 #pragma once
-// Charts and reports are drawn with Qt's widgets, which live on the main thread only. A worker
-// thread hands its drawing over and waits for the bytes; once the server stops, waiting
-// workers are let go without them.
+// Charts and reports are drawn with Qt's widgets, which live on the main thread only. The
+// main thread runs the drawings that workers hand over, one at a time, until closed; a worker
+// waits for its bytes. The hand-over is a queue under a mutex of ours, so that every hand-over
+// is visible to the thread sanitizer.
 
 #include <QByteArray>
-#include <QObject>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,21 +15,25 @@
 
 namespace web {
 
-class Drawing : public QObject {
+class Drawing {
 public:
-    // Create it on the main thread, whose event loop then runs the drawings.
-    Drawing();
-    ~Drawing() override;
-
-    // From any thread but the main one. nullopt once closed or after the time limit.
+    // From a worker thread. nullopt once closed or after the time limit.
     std::optional<QByteArray> draw(std::function<QByteArray()> job,
                                    std::chrono::milliseconds limit = std::chrono::seconds(30));
-    // Lets every waiting worker go and refuses new drawings.
+    // On the main thread: runs the drawings as they come, until close().
+    void runUntilClosed();
+    // From any thread: lets every waiting worker go and ends runUntilClosed.
     void close();
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> State;
+    struct Job {
+        std::function<QByteArray()> work;
+        std::optional<QByteArray> bytes;
+    };
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<std::shared_ptr<Job>> Pending;
+    bool Closed = false;
 };
 
 } // namespace web

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace web {
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr char SessionCookie[] = "zidave_session";
 constexpr QSize ChartSize(900, 360);
+constexpr int ListenQueue = 256;
 
 // Nothing but our own files: no inline script or style, no frames, no other origin.
 constexpr char PagePolicy[] =
@@ -143,6 +145,10 @@ WebServer::WebServer(HistoryAccess history, Drawing& drawing, ServerSettings set
     // A response goes out as header and body: without this the second waits for the client's
     // delayed acknowledgement, 40 ms on Linux.
     Http->set_tcp_nodelay(true);
+    Http->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        ListenSocket = socket;
+    });
     addRoutes();
 }
 
@@ -163,6 +169,11 @@ bool WebServer::bind(QString& error) {
         Port = Http->bind_to_any_port(host);
     else
         Port = Http->bind_to_port(host, Settings.port) ? Settings.port : -1;
+    // The library listens with a queue of 5; a burst of a hundred clients should wait in the
+    // kernel rather than be refused and retried a second later. Linux takes a second listen
+    // on the socket as the new length.
+    if (Port > 0 && ::listen(ListenSocket, ListenQueue) != 0)
+        Port = -1;
     if (Port <= 0) {
         error = QStringLiteral("cannot listen on %1 port %2: %3")
                     .arg(Settings.host, QString::number(Settings.port),

@@ -65,6 +65,7 @@ private:
     FleetCache Fleet;
     std::unique_ptr<httplib::Server> Http;
     int Port = 0;
+    int ListenSocket = -1;
 
     void addRoutes();
     bool admitted(const Request& request, Response& response);

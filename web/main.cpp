@@ -149,17 +149,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zidave-web: %s, history %s%s\n", "serving",
                  qPrintable(location->display()), settings.users ? ", logins required" : "");
 
-    std::thread serving([&server, &app] {
+    std::thread serving([&server, &drawing] {
         server.run();
-        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        drawing.close();
     });
-    std::thread signalWaiter([&stopSignals, &app] {
+    std::thread signalWaiter([&stopSignals, &drawing] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        drawing.close();
     });
-    QApplication::exec();
-    drawing.close();
+    // The main thread draws what the workers ask for, until a signal or the server's end.
+    drawing.runUntilClosed();
     server.stop();
     serving.join();
     // The signal thread is still waiting when the server ended on its own.

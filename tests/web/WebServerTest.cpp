@@ -253,11 +253,11 @@ TEST_P(WebServer, HundredClientsAtOnceAreAllAnswered) {
     constexpr int Clients = 100;
     std::vector<int> statuses(Clients, 0);
     std::vector<std::thread> clients;
+    const std::string monitor = monitorPath("/monitor");
     for (int i = 0; i < Clients; ++i)
         clients.emplace_back([&, i] {
             auto client = server.client();
-            const auto response =
-                client->Get(i % 2 ? std::string("/api/fleet") : monitorPath("/monitor"));
+            const auto response = client->Get(i % 2 ? std::string("/api/fleet") : monitor);
             statuses[static_cast<std::size_t>(i)] = response ? response->status : -1;
         });
     for (std::thread& client : clients)
