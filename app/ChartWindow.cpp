@@ -6,7 +6,10 @@
 #include "data/SummaryText.h"
 #include "files/FileOutput.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,10 +53,13 @@ TChartWindow::TChartWindow(const TQV& store, QLocale locale, QWidget* parent)
     DipTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DipTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     DipClassNote = new QLabel(summary::dipClassNote());
+    SaveMessage = new QLabel;
+    SaveMessage->setObjectName(QStringLiteral("SaveMessage"));
     DipClassNote->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
     top->addWidget(ChannelTabs, 1);
+    top->addWidget(SaveMessage);
     top->addWidget(SaveButton);
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
@@ -69,11 +75,11 @@ TChartWindow::TChartWindow(const TQV& store, QLocale locale, QWidget* parent)
     column->addWidget(DipClassNote);
     resize(1000, 760);
 
-    ChooseSaveFile = [this] {
+    ChooseSaveFile = [this](const QString& suggested) {
         const QString svgFilter = QStringLiteral("SVG (*.svg)");
         QString filter;
         QString name =
-            QFileDialog::getSaveFileName(this, SaveButton->text(), QString(),
+            QFileDialog::getSaveFileName(this, SaveButton->text(), suggested,
                                          QStringLiteral("PNG (*.png);;") + svgFilter, &filter);
         // A name typed without an extension takes the chosen filter's.
         if (!name.isEmpty() && !pictureFormat(name))
@@ -116,15 +122,49 @@ void TChartWindow::rebuild() {
                               new QTableWidgetItem(dips.rows[row][column]));
 }
 
+QString TChartWindow::SuggestedSaveName() const {
+    const QString source = Source ? Source() : QString();
+    const QFileInfo file(source);
+    const bool isArchive = file.suffix().compare(QStringLiteral("qv"), Qt::CaseInsensitive) == 0;
+    QString stem = isArchive ? file.completeBaseName()
+                             : QStringLiteral("zidave-%1").arg(Store.Settings.DeviceAddress);
+    const ChannelChart* chart = View->Chart();
+    const auto day = [](double ms) {
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).date().toString(Qt::ISODate);
+    };
+    const QString from = day(chart->TimeAxis()->min());
+    const QString to = day(chart->TimeAxis()->max());
+    const QString name = QStringLiteral("%1-канал%2-%3")
+                             .arg(stem)
+                             .arg(chart->Channel() + 1)
+                             .arg(from == to ? from : from + u'_' + to);
+    QString folder = LastSaveFolder;
+    if (folder.isEmpty() && isArchive)
+        folder = file.absolutePath();
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(name + QStringLiteral(".png"));
+}
+
 void TChartWindow::SaveChart() {
-    QString fileName = ChooseSaveFile();
+    QString fileName = ChooseSaveFile(SuggestedSaveName());
     if (fileName.isEmpty())
         return;
     if (!pictureFormat(fileName))
         fileName += QStringLiteral(".png");
+    ChannelChart& chart = *View->Chart();
+    const QString source = Source ? QFileInfo(Source()).fileName() : QString();
+    // The picture names what it shows; the window's title stays short.
+    chart.SetSource(source.isEmpty() ? QStringLiteral("RO Zidave") : source);
     const QByteArray bytes =
-        chartPicture(*View->Chart(), View->viewport()->size(), *pictureFormat(fileName));
+        chartPicture(chart, View->viewport()->size(), *pictureFormat(fileName));
+    chart.SetSource(QString());
     QString reason;
-    if (!files::writeFile(fileName, bytes, reason))
+    if (!files::writeFile(fileName, bytes, reason)) {
+        SaveMessage->setText(QStringLiteral("Не могу сохранить в файл!!!"));
         QMessageBox::warning(this, windowTitle(), QStringLiteral("Не могу сохранить в файл!!!"));
+        return;
+    }
+    LastSaveFolder = QFileInfo(fileName).absolutePath();
+    SaveMessage->setText(QStringLiteral("График сохранён: ") + fileName);
 }

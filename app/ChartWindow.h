@@ -26,14 +26,21 @@ public:
     QLabel* DipTableTitle;
     QTableWidget* DipTable; // residual voltage by duration
     QLabel* DipClassNote;
+    QLabel* SaveMessage; // the outcome of the last "Сохранить график"
 
-    // The chosen path, or empty when the operator cancels; a test's seam.
-    std::function<QString()> ChooseSaveFile;
+    // Where the records came from: an archive file, a device or the history; empty after "Новый".
+    std::function<QString()> Source;
+    // The chosen path, or empty when the operator cancels; a test's seam. It is offered a name
+    // from the source, the channel and the period in view, in the folder of the last save or
+    // else of the archive file.
+    std::function<QString(const QString& suggested)> ChooseSaveFile;
 
     // Rebuilds the chart and the summary of the channel on view from the store, if shown.
     void Refresh();
-    // "Сохранить график": the chart as on view, PNG or SVG by the chosen name.
+    // "Сохранить график": the chart as on view, PNG or SVG by the chosen name, captioned with
+    // the source and the period.
     void SaveChart();
+    QString SuggestedSaveName() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,6 +48,7 @@ protected:
 private:
     const TQV& Store;
     QLocale Locale;
+    QString LastSaveFolder;
 
     void rebuild();
 };

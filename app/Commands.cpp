@@ -7,6 +7,7 @@
 #include "data/CellText.h"
 #include "data/DateTime.h"
 #include "data/ScopeExit.h"
+#include "serial/PortProblem.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -45,8 +46,11 @@ void TMainForm::ToolButton1Click(QObject*) {
 
 void TMainForm::ToolButton2Click(QObject*) {
     const QString fileName = ChooseOpenFile();
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        OpenArchiveFile(fileName);
+}
+
+void TMainForm::OpenArchiveFile(const QString& fileName) {
     if (Store->LoadFromFile(fileName)) {
         NoteReadSource(fileName, toTDateTime(QFileInfo(fileName).lastModified()));
         AddMessage(QStringLiteral("Файл загружен."), false);
@@ -110,8 +114,10 @@ void TMainForm::ToolButton9Click(QObject*) {
 }
 
 void TMainForm::N14Click(QObject*) {
-    if (!ChartWindow)
+    if (!ChartWindow) {
         ChartWindow = new TChartWindow(*Store, Locale, this);
+        ChartWindow->Source = [this] { return ReadSource; };
+    }
     ChartWindow->show();
     ChartWindow->raise();
     ChartWindow->activateWindow();
@@ -141,6 +147,8 @@ void TMainForm::ReceiveDone(TComDriver*) {
     }
     case TComDriver::ResultPortError:
         AddMessage(QStringLiteral("Не могу открыть порт!!!"), true);
+        // Which device, why, and what fixes it, in the words of the tool.
+        AddMessage(devices::portOpenProblem(*Store->Com), true);
         break;
     case TComDriver::ResultWrongData:
         AddMessage(QStringLiteral("Приняты не правильные данные!!!"), true);

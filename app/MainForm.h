@@ -218,6 +218,8 @@ public:
 
     void ToolButton1Click(QObject* Sender);
     void ToolButton2Click(QObject* Sender);
+    // What "Открыть" does with the chosen file; also the file named on the command line.
+    void OpenArchiveFile(const QString& fileName);
     void ToolButton3Click(QObject* Sender);
     void ToolButton4Click(QObject* Sender);
     void ToolButton5Click(QObject* Sender);

@@ -5,7 +5,9 @@
 #include "MainForm.h"
 #include "QtTranslations.h"
 #include "config/ConfigLocation.h"
+#include "translations/ProgramTranslations.h"
 
+#include <QFile>
 #include <QIcon>
 
 int main(int argc, char** argv) {
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("RO Zidave"));
     installQtTranslations(application);
+    // The reason of a port that failed is worded as the tool words it, from its catalogue.
+    installProgramTranslations(application, QStringLiteral("zidave-cli"));
     // The installed desktop entry and icon, so the desktop shows the window under them.
     QGuiApplication::setDesktopFileName(QStringLiteral("ro-zidave"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ro-zidave")));
@@ -22,6 +26,8 @@ int main(int argc, char** argv) {
         TMainForm MainForm(config::configFilePath(QCoreApplication::applicationDirPath()));
         if (MainForm.ControlMissing)
             return;
+        if (commandLine.archive)
+            MainForm.OpenArchiveFile(QFile::decodeName(commandLine.archive->c_str()));
         MainForm.show();
         if (commandLine.quitAfterFirstFrame)
             quitAfterFirstFrame(MainForm);

@@ -1,5 +1,6 @@
-// What the operator waits for around the charts: a full chart to its first paint, the summary
-// of a full read, and the report of a full read.
+// What the operator waits for around the charts: a full chart to its first paint, a frame of
+// pan or zoom on it beside a frame of the chart as it stands, the summary of a full read, and
+// the report of a full read.
 #include "chart/ChannelChart.h"
 #include "chart/ReportPdf.h"
 #include "data/ChannelSummary.h"
@@ -52,6 +53,45 @@ void ChartToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(ChartToFirstPaint)->Unit(benchmark::kMillisecond);
 
+enum class Move { None, Pan, Zoom };
+
+// One frame: the chart moved as the mouse moves it, then painted. Move::None paints the chart
+// as it stands, the peer that shows what the move itself costs.
+void ChartFrame(benchmark::State& state, Move move, bool zoomedToAnHour) {
+    TQV store;
+    fillLargestChannel(store);
+    QChartView view;
+    view.resize(900, 500);
+    auto* chart = new ChannelChart(store.Archive, store.Settings, 0, QLocale::system());
+    view.setChart(chart);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        state.SkipWithError("the view was not shown");
+    if (zoomedToAnHour) {
+        const double middle = (chart->TimeAxis()->min() + chart->TimeAxis()->max()) / 2;
+        chart->ShowTime(middle, middle + 3600e3);
+    }
+    benchmark::DoNotOptimize(view.grab());
+    int frame = 0;
+    for (auto _ : state) {
+        const double span = chart->TimeAxis()->max() - chart->TimeAxis()->min();
+        const double middle = (chart->TimeAxis()->min() + chart->TimeAxis()->max()) / 2;
+        // Back and forth, so that the view stays where it began.
+        const bool forth = frame++ % 2 == 0;
+        if (move == Move::Pan)
+            chart->PanTime(forth ? span / 50 : -span / 50);
+        else if (move == Move::Zoom)
+            chart->ZoomTime(forth ? 0.8 : 1.25, middle);
+        benchmark::DoNotOptimize(view.grab());
+    }
+}
+BENCHMARK_CAPTURE(ChartFrame, StillAll, Move::None, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartFrame, PanAll, Move::Pan, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartFrame, ZoomAll, Move::Zoom, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartFrame, StillHour, Move::None, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartFrame, PanHour, Move::Pan, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartFrame, ZoomHour, Move::Zoom, true)->Unit(benchmark::kMillisecond);
+
 void SummaryOfAFullRead(benchmark::State& state) {
     TQV store;
     fillFullRead(store);
@@ -65,8 +105,11 @@ void ReportOfAFullRead(benchmark::State& state) {
     TQV store;
     fillFullRead(store);
     for (auto _ : state)
-        benchmark::DoNotOptimize(reportPdf(store.Archive, store.Settings, QStringLiteral("full.qv"),
-                                           QDateTime::currentDateTime(), QLocale::system()));
+        benchmark::DoNotOptimize(
+            reportPdf(store.Archive, store.Settings,
+                      ReportSource{QStringLiteral("full.qv"), QDateTime::currentDateTime(), false,
+                                   QDateTime::currentDateTime()},
+                      QLocale::system()));
 }
 BENCHMARK(ReportOfAFullRead)->Unit(benchmark::kMillisecond);
 

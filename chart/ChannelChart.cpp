@@ -26,6 +26,9 @@ namespace {
 
 constexpr double msPerDay = 86400000.0;
 constexpr double shortestSpanMs = 10000.0;
+// Pixels between two time labels at least.
+constexpr qreal labelGap = 16;
+constexpr qreal smallestLegendPoints = 6;
 
 struct PointStyle {
     const char* name;
@@ -214,8 +217,10 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
     ShowAll();
 }
 
-void ChannelChart::SetCaption(const QString& caption) {
-    setTitle(caption.isEmpty() ? ChannelTitle : ChannelTitle + QStringLiteral(" — ") + caption);
+void ChannelChart::SetSource(const QString& source) {
+    setTitle(source.isEmpty() ? ChannelTitle
+                              : ChannelTitle + QStringLiteral(" — ") + source +
+                                    QStringLiteral(", ") + PeriodText());
 }
 
 QString ChannelChart::PeriodText() const {
@@ -312,9 +317,19 @@ void ChannelChart::addLegend() {
 void ChannelChart::resizeEvent(QGraphicsSceneResizeEvent* event) {
     const QSizeF size = event->newSize();
     const qreal side = 10;
-    const qreal height = LegendItem->LayOut(std::max(size.width() - 2 * side, 100.0));
+    const qreal width = std::max(size.width() - 2 * side, 100.0);
+    // A smaller font where the entries would take more than a quarter of the height.
+    QFont font = XAxis->labelsFont();
+    qreal height = 0;
+    for (qreal points = font.pointSizeF(); points >= smallestLegendPoints; points -= 0.5) {
+        font.setPointSizeF(points);
+        LegendItem->SetFont(font);
+        height = LegendItem->LayOut(width);
+        if (height <= size.height() / 4)
+            break;
+    }
     LegendItem->setPos(side, size.height() - height - side / 2);
-    setMargins(QMargins(static_cast<int>(side), static_cast<int>(side), static_cast<int>(side),
+    setMargins(QMargins(static_cast<int>(side), static_cast<int>(side / 2), static_cast<int>(side),
                         static_cast<int>(height + side)));
     QChart::resizeEvent(event);
 }
@@ -419,11 +434,18 @@ void setTicks(QCategoryAxis* axis, const std::vector<axis::Tick>& ticks) {
 
 void ChannelChart::labelTime() {
     const QFontMetricsF metrics(XAxis->labelsFont());
-    // Room for the widest label, "28.02 23:59", and a gap.
-    const qreal labelWidth = metrics.horizontalAdvance(QStringLiteral("28.02.2026 ")) + 24;
     const qreal width = plotArea().width() > 0 ? plotArea().width() : 600;
-    const int fit = std::max(2, static_cast<int>(width / labelWidth));
-    const axis::TimeTicks ticks = axis::timeTicks(XAxis->min(), XAxis->max(), fit, Locale);
+    const double span = XAxis->max() - XAxis->min();
+    // The most ticks whose widest label fits between two of them.
+    axis::TimeTicks ticks;
+    for (int fit = std::max(2, static_cast<int>(width / 30)); fit >= 2; --fit) {
+        ticks = axis::timeTicks(XAxis->min(), XAxis->max(), fit, Locale);
+        qreal widest = 0;
+        for (const axis::Tick& tick : ticks.ticks)
+            widest = std::max(widest, metrics.horizontalAdvance(tick.label));
+        if (static_cast<double>(ticks.stepMs) / span * width >= widest + labelGap)
+            break;
+    }
     if (XAxis->titleText() != ticks.caption)
         XAxis->setTitleText(ticks.caption);
     setTicks(XAxis, ticks.ticks);
@@ -432,7 +454,7 @@ void ChannelChart::labelTime() {
 void ChannelChart::labelVoltage() {
     const QFontMetricsF metrics(YAxis->labelsFont());
     const qreal height = plotArea().height() > 0 ? plotArea().height() : 300;
-    const int fit = std::max(2, static_cast<int>(height / (metrics.height() * 2.5)));
+    const int fit = std::max(2, static_cast<int>(height / (metrics.height() * 1.8)));
     setTicks(YAxis, axis::valueTicks(YAxis->min(), YAxis->max(), fit, Locale));
 }
 

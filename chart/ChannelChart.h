@@ -41,8 +41,10 @@ public:
     QCategoryAxis* VoltageAxis() const { return YAxis; }
     const ChartLegend* Legend() const { return LegendItem; }
 
-    // A second line of the title, such as the file and the period of a saved picture.
-    void SetCaption(const QString& caption);
+    // Names the device or file and the period in view after the channel in the title, as a
+    // picture of the chart carries them: "Канал 2 - 220 В — demo.qv, 01.03.2026 – 30.03.2026".
+    // An empty source leaves the channel alone.
+    void SetSource(const QString& source);
     // The dates of the span in view: "01.03.2026 – 30.03.2026", or one date.
     QString PeriodText() const;
 

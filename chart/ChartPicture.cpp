@@ -23,7 +23,11 @@ void paintChart(QChart& chart, QPainter& painter, const QRectF& target) {
     QGraphicsScene scene;
     scene.addItem(&chart);
     chart.setGeometry(QRectF(QPointF(0, 0), target.size()));
-    // Lay the chart out now: there is no event loop turn before the picture is taken.
+    // Lay the chart out now: there is no event loop turn before the picture is taken. The
+    // first pass gives the plot its size, which decides the axis labels; the second makes room
+    // for those.
+    chart.layout()->activate();
+    chart.layout()->invalidate();
     chart.layout()->activate();
     scene.render(&painter, target, chart.sceneBoundingRect());
     scene.removeItem(&chart);

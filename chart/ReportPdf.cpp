@@ -4,6 +4,7 @@
 #include "ChartPicture.h"
 
 #include "data/CellText.h"
+#include "data/ChannelSummary.h"
 #include "data/DateTime.h"
 #include "data/SummaryText.h"
 
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -68,55 +71,111 @@ qreal drawHtml(QPainter& painter, const QRectF& area, const QString& html) {
     return document.size().height();
 }
 
+// Of the page's height, the chart's share on a channel page.
+constexpr qreal chartShare = 0.6;
+
+QPageLayout pageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 10, 12, 10),
+                       QPageLayout::Millimeter);
+}
+
+QString momentText(const QDateTime& moment, const QLocale& locale) {
+    return cell::dateText(toTDateTime(moment), locale) + u' ' +
+           locale.toString(moment.time(), cell::longTimeFormat(locale));
+}
+
+// The first and last dates that any channel holds, or "—".
+QString periodText(const std::vector<ChannelSummary>& summaries, const QLocale& locale) {
+    std::optional<TDateTime> first, last;
+    for (const ChannelSummary& s : summaries) {
+        if (s.firstRecord && (!first || *s.firstRecord < *first))
+            first = s.firstRecord;
+        if (s.lastRecord && (!last || *s.lastRecord > *last))
+            last = s.lastRecord;
+    }
+    if (!first || !last)
+        return QStringLiteral("—");
+    return cell::dateText(*first, locale) + QStringLiteral(" – ") + cell::dateText(*last, locale);
+}
+
+QString headerText(const ReportSource& source, const TSettingsBlock& settings,
+                   const QString& period, const QLocale& locale) {
+    QString read = QStringLiteral("—");
+    if (source.readAt)
+        read = momentText(*source.readAt, locale);
+    return QStringLiteral("RO Zidave: %1 · %2 %3 · Период: %4 · %5 %6 · Отчёт составлен %7")
+        .arg(source.name, cell::deviceAddressCaption())
+        .arg(settings.DeviceAddress)
+        .arg(period,
+             source.readAtIsFileTime ? QStringLiteral("Файл записан") : QStringLiteral("Прочитано"),
+             read, momentText(source.madeAt, locale));
+}
+
+// The page's header line and its number at the foot; returns the area left between them.
+QRectF framePage(QPainter& painter, const QRectF& area, const QString& header, int page,
+                 int pages) {
+    painter.save();
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    painter.setPen(Qt::black);
+    const qreal line = painter.fontMetrics().height();
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 2),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, header);
+    painter.drawText(QRectF(area.left(), area.bottom() - line, area.width(), line),
+                     Qt::AlignRight | Qt::AlignBottom,
+                     QStringLiteral("Страница %1 из %2").arg(page).arg(pages));
+    painter.restore();
+    return QRectF(area.left(), area.top() + line * 2 + 4, area.width(),
+                  area.height() - line * 3 - 8);
+}
+
 } // namespace
 
+QSizeF reportChartSize() {
+    const QSizeF page = pageLayout().paintRectPixels(resolution).size();
+    return QSizeF(page.width(), page.height() * chartShare);
+}
+
 QByteArray reportPdf(const TArchive& archive, const TSettingsBlock& settings,
-                     const QString& sourceName, const QDateTime& madeAt, const QLocale& locale) {
+                     const ReportSource& source, const QLocale& locale) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(resolution);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    writer.setTitle(QStringLiteral("RO Zidave: ") + sourceName);
+    writer.setPageLayout(pageLayout());
+    writer.setTitle(QStringLiteral("RO Zidave: ") + source.name);
     writer.setCreator(QStringLiteral("RO Zidave"));
 
     QPainter painter(&writer);
-    const QRectF page = writer.pageLayout().paintRectPixels(resolution);
-    const QRectF area(QPointF(0, 0), page.size());
+    const QRectF area(QPointF(0, 0), writer.pageLayout().paintRectPixels(resolution).size());
+    std::vector<ChannelSummary> summaries;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        summaries.push_back(summarizeChannel(archive, settings, channel));
+    const QString header = headerText(source, settings, periodText(summaries, locale), locale);
+    const int pages = 1 + ChannelCount;
 
     const summary::Table table = summary::allChannels(archive, settings, locale);
-    drawHtml(painter, area,
-             QStringLiteral("<h1>RO Zidave: %1</h1><p>%2 %3</p><h2>%4</h2>%5<h2>%6</h2>%7<p>%8</p>")
-                 .arg(sourceName.toHtmlEscaped(), QStringLiteral("Отчёт составлен").toHtmlEscaped(),
-                      (cell::dateText(toTDateTime(madeAt), locale) + u' ' +
-                       locale.toString(madeAt.time(), cell::longTimeFormat(locale)))
-                          .toHtmlEscaped(),
-                      cell::kindCaption(rkSettings).toHtmlEscaped(), settingsHtml(settings, locale),
+    drawHtml(painter, framePage(painter, area, header, 1, pages),
+             QStringLiteral("<h2>%1</h2>%2<h2>%3</h2>%4<p>%5</p>")
+                 .arg(cell::kindCaption(rkSettings).toHtmlEscaped(), settingsHtml(settings, locale),
                       summary::title().toHtmlEscaped(), tableHtml(table.header, table.rows),
                       summary::dipClassNote().toHtmlEscaped()));
 
     for (int channel = 0; channel < ChannelCount; ++channel) {
         writer.newPage();
-        const qreal heading = drawHtml(
-            painter, area,
-            QStringLiteral("<h2>%1</h2>").arg(cell::channelCaption(channel).toHtmlEscaped()));
+        const QRectF body = framePage(painter, area, header, channel + 2, pages);
         ChannelChart chart(archive, settings, channel, locale);
-        const QRectF chartArea(0, heading, area.width(), area.height() * 0.55);
+        const QRectF chartArea(body.topLeft(), QSizeF(body.width(), reportChartSize().height()));
         paintChart(chart, painter, chartArea);
-        std::vector<QStringList> rows;
-        for (std::size_t line = 0; line < table.rows.size(); ++line)
-            rows.push_back(
-                {table.rows[line][0], table.rows[line][static_cast<qsizetype>(channel) + 1]});
         const summary::Table dips =
-            summary::dipTable(summarizeChannel(archive, settings, channel), locale);
-        drawHtml(
-            painter,
-            QRectF(0, chartArea.bottom() + 8, area.width(), area.height() - chartArea.bottom() - 8),
-            tableHtml({table.header[0], table.header[channel + 1]}, rows) +
-                QStringLiteral("<h2>%1</h2>").arg(summary::dipTableTitle().toHtmlEscaped()) +
-                tableHtml(dips.header, dips.rows));
+            summary::dipTable(summaries[static_cast<std::size_t>(channel)], locale);
+        drawHtml(painter,
+                 QRectF(body.left(), chartArea.bottom() + 4, body.width(),
+                        body.bottom() - chartArea.bottom() - 4),
+                 QStringLiteral("<h2>%1: %2</h2>")
+                         .arg(cell::channelCaption(channel).toHtmlEscaped(),
+                              summary::dipTableTitle().toHtmlEscaped()) +
+                     tableHtml(dips.header, dips.rows));
     }
     painter.end();
     return bytes;

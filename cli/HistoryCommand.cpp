@@ -6,6 +6,7 @@
 #include "ExitCode.h"
 #include "ExportDestination.h"
 #include "HistoryOptions.h"
+#include "InterruptWatch.h"
 #include "MomentText.h"
 #include "Numbers.h"
 #include "Output.h"
@@ -218,13 +219,16 @@ int historyCommand(const QStringList& arguments) {
         parseCommandOptions(command, arguments, specs, parseHistoryOptions, earlyExit);
     if (!options)
         return earlyExit;
+    const InterruptWatch interrupt;
     history::HistoryDatabase database;
+    database.stopWhen(&interrupt.flag());
     if (const auto status =
             database.open(options->history.location, history::HistoryDatabase::Mode::Read);
         !status.ok())
         return reportHistoryFailure(status);
-    return options->devices ? printDevices(database, options->format)
-                            : printDevice(database, *options);
+    const int status = options->devices ? printDevices(database, options->format)
+                                        : printDevice(database, *options);
+    return interrupt.interrupted() ? ExitAborted : status;
 }
 
 } // namespace cli

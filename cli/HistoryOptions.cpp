@@ -40,6 +40,8 @@ int historyExitCode(const history::Status& status) {
         return ExitHistoryLocked;
     case history::Status::Refused:
         return ExitNoInput;
+    case history::Status::Interrupted:
+        return ExitAborted;
     default:
         return ExitHistory;
     }
@@ -51,9 +53,10 @@ int reportHistoryFailure(const history::Status& status) {
     return historyExitCode(status);
 }
 
-int keepInHistory(const HistoryTarget& target, const history::ReadRecord& read,
-                  const QString& what) {
+int keepInHistory(const HistoryTarget& target, const history::ReadRecord& read, const QString& what,
+                  const std::atomic<bool>& stop) {
     history::HistoryDatabase database;
+    database.stopWhen(&stop);
     history::Status status = database.open(target.location, history::HistoryDatabase::Mode::Write);
     history::WriteSummary summary;
     if (status.ok())

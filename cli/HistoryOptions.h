@@ -8,6 +8,7 @@
 #include "history/HistoryStatus.h"
 #include "history/ReadWriter.h"
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -31,8 +32,9 @@ int historyExitCode(const history::Status& status);
 // The same, with the failure's message printed.
 int reportHistoryFailure(const history::Status& status);
 
-// Writes one read and prints what it added, "what: ..." on standard error. The exit status.
-int keepInHistory(const HistoryTarget& target, const history::ReadRecord& read,
-                  const QString& what);
+// Writes one read and prints what it added, "what: ..." on standard error. The exit status;
+// 3 when stop rose before the write was committed, which then keeps nothing.
+int keepInHistory(const HistoryTarget& target, const history::ReadRecord& read, const QString& what,
+                  const std::atomic<bool>& stop);
 
 } // namespace cli

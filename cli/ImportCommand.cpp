@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "ExitCode.h"
 #include "HistoryOptions.h"
+#include "InterruptWatch.h"
 #include "MomentText.h"
 #include "Output.h"
 #include "Text.h"
@@ -56,7 +57,8 @@ std::optional<ImportOptions> parseImportOptions(const ParsedArguments& arguments
     return options;
 }
 
-int importFile(const ImportOptions& options, const QString& fileName) {
+int importFile(const ImportOptions& options, const QString& fileName,
+               const std::atomic<bool>& stop) {
     auto content = loadArchive(fileName);
     if (!content)
         return ExitNoInput;
@@ -67,7 +69,8 @@ int importFile(const ImportOptions& options, const QString& fileName) {
     // A file holds the settings of the store that saved it, which it took as read.
     return keepInHistory(
         options.history,
-        history::keptRead(origin, content->settings, true, std::move(content->archive)), fileName);
+        history::keptRead(origin, content->settings, true, std::move(content->archive)), fileName,
+        stop);
 }
 
 } // namespace
@@ -80,9 +83,12 @@ int importCommand(const QStringList& arguments) {
         parseCommandOptions(command, arguments, specs, parseImportOptions, earlyExit);
     if (!options)
         return earlyExit;
+    const InterruptWatch interrupt;
     int status = ExitSuccess;
     for (const QString& file : options->files) {
-        const int fileStatus = importFile(*options, file);
+        const int fileStatus = importFile(*options, file, interrupt.flag());
+        if (interrupt.interrupted())
+            return ExitAborted; // the files after it are not begun
         if (status == ExitSuccess)
             status = fileStatus;
     }

@@ -1,5 +1,6 @@
 #include "InterruptWatch.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -10,11 +11,14 @@ namespace cli {
 namespace {
 
 int wakePipe[2] = {-1, -1};
+std::atomic<bool> signalSeen{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 // Ctrl-C, and what systemctl stop, timeout and a closed terminal send.
 constexpr int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void onSignal(int) {
+    signalSeen.store(true);
     const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
@@ -25,6 +29,7 @@ void onSignal(int) {
 
 InterruptWatch::InterruptWatch(std::function<void()> onInterrupt)
     : OnInterrupt(std::move(onInterrupt)) {
+    signalSeen.store(false);
     if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         return;
     Notifier = std::make_unique<QSocketNotifier>(wakePipe[0], QSocketNotifier::Read);
@@ -46,6 +51,14 @@ InterruptWatch::~InterruptWatch() {
             ::close(fd);
         fd = -1;
     }
+}
+
+bool InterruptWatch::interrupted() const {
+    return Interrupted || signalSeen.load();
+}
+
+const std::atomic<bool>& InterruptWatch::flag() const {
+    return signalSeen;
 }
 
 void InterruptWatch::pipeReadable() {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -18,7 +19,10 @@ public:
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
-    bool interrupted() const { return Interrupted; }
+    // True from the moment the signal arrives, also while the event loop does not run.
+    bool interrupted() const;
+    // The same, for work that checks it on its own (the history's statements).
+    const std::atomic<bool>& flag() const;
     void setOnInterrupt(std::function<void()> onInterrupt) { OnInterrupt = std::move(onInterrupt); }
 
 private:

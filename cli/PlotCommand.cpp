@@ -11,6 +11,9 @@
 #include "chart/ChannelChart.h"
 #include "chart/ChartPicture.h"
 
+#include <QFileInfo>
+#include <tuple>
+
 namespace cli {
 
 namespace {
@@ -48,14 +51,17 @@ std::optional<PlotOptions> parsePlotOptions(const ParsedArguments& arguments, QS
     }
     options.out = *out;
     options.format = *format;
-    for (const auto& [name, side] :
-         {std::pair{QStringLiteral("--width"), &options.size.rwidth()},
-          std::pair{QStringLiteral("--height"), &options.size.rheight()}})
+    // Below 400 x 300 the legend and the axis labels no longer fit whole.
+    for (const auto& [name, side, smallest] :
+         {std::tuple{QStringLiteral("--width"), &options.size.rwidth(), 400},
+          std::tuple{QStringLiteral("--height"), &options.size.rheight(), 300}})
         if (const auto text = arguments.value(name)) {
-            const auto value = parseInteger(*text, 100, largestSide);
+            const auto value = parseInteger(*text, smallest, largestSide);
             if (!value) {
-                error =
-                    Text::tr("%1 %2: expected 100..%3 pixels").arg(name, *text).arg(largestSide);
+                error = Text::tr("%1 %2: expected %3..%4 pixels")
+                            .arg(name, *text)
+                            .arg(smallest)
+                            .arg(largestSide);
                 return std::nullopt;
             }
             *side = *value;
@@ -80,6 +86,7 @@ int plotCommand(const QStringList& arguments) {
     if (!content)
         return ExitNoInput;
     ChannelChart chart(content->archive, content->settings, options->channel, QLocale::system());
+    chart.SetSource(options->archive == u"-" ? QString() : QFileInfo(options->archive).fileName());
     QString error;
     if (!writeOutput(options->out, chartPicture(chart, options->size, options->format), error)) {
         printMessage(error);

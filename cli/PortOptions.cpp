@@ -3,25 +3,14 @@
 #include "Numbers.h"
 #include "Text.h"
 
+#include "config/PortValueNames.h"
 #include "serial/NetworkPort.h"
 
 #include <QRegularExpression>
-#include <array>
 
 namespace cli {
 
 namespace {
-
-constexpr std::array<const char16_t*, 5> parityNames{u"none", u"odd", u"even", u"mark", u"space"};
-constexpr std::array<const char16_t*, 3> stopBitNames{u"1", u"1.5", u"2"};
-
-template <std::size_t N>
-std::optional<uint8_t> indexOf(const std::array<const char16_t*, N>& names, const QString& text) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (text == QStringView(names[i]))
-            return static_cast<uint8_t>(i);
-    return std::nullopt;
-}
 
 bool invalid(QString& error, const QString& option, const QString& value, const QString& allowed) {
     error = Text::tr("%1 %2: expected %3").arg(option, value, allowed);
@@ -74,7 +63,7 @@ std::optional<PortOptions> parsePortOptions(const ParsedArguments& arguments, QS
         options.baud = static_cast<uint32_t>(*baud);
     }
     if (const auto text = arguments.value(QStringLiteral("--parity"))) {
-        options.parity = indexOf(parityNames, *text);
+        options.parity = config::parityNamed(*text);
         if (!options.parity) {
             invalid(error, QStringLiteral("--parity"), *text,
                     Text::tr("none, odd, even, mark or space"));
@@ -82,7 +71,7 @@ std::optional<PortOptions> parsePortOptions(const ParsedArguments& arguments, QS
         }
     }
     if (const auto text = arguments.value(QStringLiteral("--stop-bits"))) {
-        options.stopBits = indexOf(stopBitNames, *text);
+        options.stopBits = config::stopBitsNamed(*text);
         if (!options.stopBits) {
             invalid(error, QStringLiteral("--stop-bits"), *text, Text::tr("1, 1.5 or 2"));
             return std::nullopt;

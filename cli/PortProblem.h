@@ -1,13 +1,14 @@
 #pragma once
-// Why a port could not be opened, in words an operator can act on.
+// The message of a port that could not be opened.
 
 #include <QString>
 
+class TComDriver;
+
 namespace cli {
 
-// openError is the driver's reason ("DEVICE: system's reason"). Added: that the device does
-// not exist or is in use, or, when this user may not open it, the group that owns it and how
-// to join that group, or, when joining would not help, its owner and a udev rule.
-QString portOpenProblem(const QString& devicePath, const QString& openError);
+// "cannot open the port " and the line the window shows too: the port, its device, the
+// system's reason and its fix.
+QString portOpenProblem(const TComDriver& driver);
 
 } // namespace cli

@@ -13,19 +13,15 @@
 #include "Text.h"
 
 #include "data/DateTime.h"
+#include "data/RequestKindNames.h"
 
 #include "history/KeptRead.h"
-#include <array>
 
 namespace cli {
 
 namespace {
 
 const QString command = QStringLiteral("read");
-
-// Index = request kind; "all" is the whole device.
-constexpr std::array<const char16_t*, 5> kindNames{u"dips", u"excursions", u"excursion-values",
-                                                   u"daily", u"settings"};
 
 struct ReadOptions {
     PortOptions port;
@@ -48,9 +44,8 @@ std::optional<ReadOptions> parseReadOptions(const ParsedArguments& arguments, QS
         options.addresses = *addresses;
     }
     if (const auto kind = arguments.value(QStringLiteral("--kind")); kind && *kind != u"all") {
-        for (std::size_t i = 0; i < kindNames.size(); ++i)
-            if (*kind == QStringView(kindNames[i]))
-                options.kind = static_cast<uint8_t>(i);
+        // "all" is the whole device.
+        options.kind = requestKindNamed(*kind);
         if (!options.kind) {
             error = Text::tr("--kind %1: expected all, dips, excursions, excursion-values, "
                              "daily or settings")
@@ -116,7 +111,7 @@ QString wrongDataText(const TComDriver& driver) {
 QString failureText(uint8_t result, const TComDriver& driver, const QString& port) {
     switch (result) {
     case TComDriver::ResultPortError:
-        return portOpenProblem(driver.DevicePath(), driver.OpenError);
+        return portOpenProblem(driver);
     case TComDriver::ResultWrongData:
         return Text::tr("no valid reply on %1: %2").arg(port, wrongDataText(driver));
     default:
@@ -166,7 +161,8 @@ int readDevice(TQV& store, const ReadOptions& options, uint8_t address, Interrup
     }
     if (options.history) {
         const int kept =
-            keepInHistory(*options.history, historyRecord(store, options, address, port), device);
+            keepInHistory(*options.history, historyRecord(store, options, address, port), device,
+                          interrupt.flag());
         if (status == ExitSuccess)
             status = kept;
     }

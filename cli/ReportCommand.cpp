@@ -44,9 +44,16 @@ int reportCommand(const QStringList& arguments) {
     const auto content = loadArchive(options->archive);
     if (!content)
         return ExitNoInput;
+    ReportSource source;
+    const QFileInfo file(options->archive);
+    source.name = options->archive == u"-" ? QStringLiteral("-") : file.fileName();
+    // A file keeps no moment of its read: the time it was written stands in, and says so.
+    if (options->archive != u"-" && file.lastModified().isValid())
+        source.readAt = file.lastModified();
+    source.readAtIsFileTime = true;
+    source.madeAt = QDateTime::currentDateTime();
     const QByteArray pdf =
-        reportPdf(content->archive, content->settings, QFileInfo(options->archive).fileName(),
-                  QDateTime::currentDateTime(), QLocale::system());
+        reportPdf(content->archive, content->settings, source, QLocale::system());
     QString error;
     if (!writeOutput(options->out, pdf, error)) {
         printMessage(error);

@@ -93,7 +93,7 @@ int scanCommand(const QStringList& arguments) {
             printFound(address, store.Settings);
         } else if (result == TComDriver::ResultPortError) {
             progress.finish();
-            printMessage(portOpenProblem(store.DevicePath(), store.Com->OpenError));
+            printMessage(portOpenProblem(*store.Com));
             return ExitPort;
         } else if (result == TComDriver::ResultAborted) {
             progress.finish();

@@ -60,9 +60,10 @@ saves it, and/or keeps it in the history of reads.
   --help             this text
 %1
 Progress goes to standard error: a bar on a terminal, a line at every tenth
-otherwise. Ctrl-C, SIGTERM or SIGHUP aborts the read. A device that fails gets
-no file and nothing in the history: an existing file stays as it was. Every
-output file is checked before the first request.
+otherwise. Ctrl-C, SIGTERM or SIGHUP aborts the read, and a write into the
+history that has not been committed, which keeps nothing of it. A device that
+fails gets no file and nothing in the history: an existing file stays as it
+was. Every output file is checked before the first request.
 
 Exit status: 0 every device was read; 1 the port cannot be opened; 2 wrong data
 (no reply, or a reply of the wrong length); 3 aborted; 64 bad usage, or
@@ -165,8 +166,8 @@ no display.
 
   --channel N        the channel, 1..4
   --out FILE         the picture; .png or .svg decides the format
-  --width PIXELS     100..10000 (default 1200)
-  --height PIXELS    100..10000 (default 700)
+  --width PIXELS     400..10000 (default 1200)
+  --height PIXELS    300..10000 (default 700)
   --help             this text
 
 Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
@@ -175,8 +176,10 @@ picture cannot be written.
 
 const char* const report =
     QT_TRANSLATE_NOOP("cli", R"(Usage: zidave-cli report FILE.qv --out FILE.pdf
-Writes one PDF, A4: a page with the device's settings and the summary of the
-four channels, then a page per channel with its chart and its summary, in the
+Writes one PDF, landscape A4, every page headed by the file, the device's
+address, the period covered and when the file was written, and numbered: a page
+with the device's settings and the summary of the four channels, then a page per
+channel with its chart and its dips by residual voltage and duration, in the
 regional formats of the current locale. Needs no display.
 
   --out FILE.pdf     the report
@@ -192,7 +195,9 @@ const char* const historyDb =
                      password from PGPASSWORD or ~/.pgpass, never here).
                      Default: $ZIDAVE_HISTORY_DB, else
                      $XDG_DATA_HOME/ro-zidave/history.sqlite
-                     (~/.local/share/...)
+                     (~/.local/share/...). A server that leaves a statement
+                     unanswered for $ZIDAVE_HISTORY_TIMEOUT seconds (1..60,
+                     default 45) ends the command with 74
 )");
 
 const char* const import = QT_TRANSLATE_NOOP(
@@ -209,10 +214,14 @@ transaction: a damaged file adds nothing, and the other files go on.
                      of the events depend on it
 %1  --help             this text
 
-Exit status: 0 every file was kept; 64 bad usage; 66 a file cannot be read
-(missing, unreadable or damaged); 74 the history cannot be opened, is of a newer
-version, or the write failed; 75 the history was locked by another program for
-too long (try again later). With several files: the first failure's status.
+Ctrl-C, SIGTERM or SIGHUP aborts the import: the file being written keeps
+nothing, the files after it are not begun, the files before it stay kept.
+
+Exit status: 0 every file was kept; 3 aborted by a signal; 64 bad usage; 66 a
+file cannot be read (missing, unreadable or damaged); 74 the history cannot be
+opened, is damaged, is not a history, is of a newer version, or the write
+failed; 75 the history was locked by another program for too long (try again
+later). With several files: the first failure's status.
 )");
 
 const char* const history =
@@ -238,9 +247,13 @@ with their addresses, reads and the span of their events.
 Values are scaled by the coefficients of the device's latest settings read up to
 --to.
 
-Exit status: 0 printed; 64 bad usage; 66 no such device; 74 the history cannot
-be opened or is of a newer version; 75 the history was locked by another program
-for too long (try again later).
+The history is opened read-only: a user who may not write the file or its
+folder can read it.
+
+Exit status: 0 printed; 3 aborted by Ctrl-C, SIGTERM or SIGHUP; 64 bad usage;
+66 no such device; 74 the history cannot be opened, is damaged, is not a history
+or is of a newer version; 75 the history was locked by another program for too
+long (try again later).
 )");
 
 const char* const help = QT_TRANSLATE_NOOP("cli", R"(Usage: zidave-cli help [COMMAND]

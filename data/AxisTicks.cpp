@@ -40,13 +40,14 @@ struct Step {
 };
 
 // Steps below a day divide the day, so ticks fall on round local times: 00, 15, 30, 45 ...
-const std::array<Step, 24> steps{
+const std::array<Step, 25> steps{
     {{Unit::Second, 1},  {Unit::Second, 2},  {Unit::Second, 5},  {Unit::Second, 10},
      {Unit::Second, 15}, {Unit::Second, 30}, {Unit::Minute, 1},  {Unit::Minute, 2},
      {Unit::Minute, 5},  {Unit::Minute, 10}, {Unit::Minute, 15}, {Unit::Minute, 30},
      {Unit::Hour, 1},    {Unit::Hour, 2},    {Unit::Hour, 3},    {Unit::Hour, 6},
      {Unit::Hour, 12},   {Unit::Day, 1},     {Unit::Day, 2},     {Unit::Day, 7},
-     {Unit::Month, 1},   {Unit::Month, 3},   {Unit::Month, 6},   {Unit::Year, 1}}};
+     {Unit::Day, 14},    {Unit::Month, 1},   {Unit::Month, 3},   {Unit::Month, 6},
+     {Unit::Year, 1}}};
 
 QDateTime local(double ms) {
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(ms)));
@@ -69,7 +70,7 @@ QDateTime firstTick(const QDateTime& from, Step step, int yearStep) {
         QDateTime tick(date, QTime(0, 0));
         if (tick < from)
             tick = tick.addDays(1);
-        if (step.count == 7) // weeks start on Monday
+        if (step.count % 7 == 0) // weeks start on Monday
             tick = tick.addDays((8 - tick.date().dayOfWeek()) % 7);
         return tick;
     }

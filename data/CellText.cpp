@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace cell {
 
@@ -68,31 +69,44 @@ QString eventName(uint8_t event) {
 }
 
 QString longTimeFormat(const QLocale& locale) {
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString result;
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == u'\'')
-            quoted = !quoted;
-        if (quoted || c != u't') {
-            result += c;
-            continue;
+    // The zone is the run of unquoted "t"; with it go the brackets around it and the blanks and
+    // commas that join it to the rest: "HH:mm:ss, t", "Bh:mm:ss [t]", "t HH:mm:ss". A dot may end
+    // a quoted word ("H:mm:ss 'ч'. t") and stays.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    for (;;) {
+        std::vector<bool> quoted(size_t(format.size()));
+        bool inQuote = false;
+        for (qsizetype i = 0; i < format.size(); ++i) {
+            if (format[i] == u'\'')
+                inQuote = !inQuote;
+            quoted[size_t(i)] = inQuote || format[i] == u'\'';
         }
-        while (i + 1 < format.size() && format[i + 1] == u't')
-            ++i;
-        // "(t)" goes with its brackets.
-        if (result.endsWith(u'(') && i + 1 < format.size() && format[i + 1] == u')') {
-            result.chop(1);
-            ++i;
+        const auto plain = [&](qsizetype i, QStringView among) {
+            return i >= 0 && i < format.size() && !quoted[size_t(i)] && among.contains(format[i]);
+        };
+        qsizetype begin = 0;
+        while (begin < format.size() && !plain(begin, u"t"))
+            ++begin;
+        if (begin == format.size())
+            return format;
+        qsizetype end = begin;
+        while (plain(end, u"t"))
+            ++end;
+        if ((plain(begin - 1, u"(") && plain(end, u")")) ||
+            (plain(begin - 1, u"[") && plain(end, u"]"))) {
+            --begin;
+            ++end;
         }
-        while (!result.isEmpty() && result.back().isSpace())
-            result.chop(1);
-        if (result.isEmpty())
-            while (i + 1 < format.size() && format[i + 1].isSpace())
-                ++i;
+        const QStringView joiners = u" \u00A0\u202F,";
+        if (begin == 0) {
+            while (plain(end, joiners))
+                ++end;
+        } else {
+            while (plain(begin - 1, joiners))
+                --begin;
+        }
+        format.remove(begin, end - begin);
     }
-    return result;
 }
 
 QString dateTimeText(TDateTime value, const QLocale& locale) {

@@ -18,11 +18,11 @@ void check(bool condition) {
         std::abort();
 }
 
+// Only the folder lasts from one input to the next; its files are made anew for each.
 struct Harness {
     QTemporaryDir dir;
     QString input = dir.filePath(QStringLiteral("input.qv"));
     QString output = dir.filePath(QStringLiteral("output.qv"));
-    TQV store;
 };
 
 Harness* harness = nullptr;
@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         check(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
     }
-    TQV& store = harness->store;
-    store.Clear();
+    QFile::remove(harness->output);
+    // A store of its own for every input, so that each input stands alone.
+    TQV store;
     // One record already there: a load appends after it.
     store.Archive.Events[0].push_back({1.5, 3, 9});
     // Compared as images: a file may hold NaNs, which equal nothing.

@@ -5,7 +5,8 @@
 // - the result is 0 or 2, Received at most 32771;
 // - the result is 0 exactly when 32768 bytes came, or 32770 that start with the request's echo;
 // - a reply is the last 32768 bytes that came;
-// - past 32770 bytes the driver stops at once, with Received 32771.
+// - past 32770 bytes the driver stops counting at once, with Received 32771 (what comes after
+//   is read and thrown away, which a gap may also end early).
 #include "serial/ComDriver.h"
 #include "tests/serial/FakeSerialLine.h"
 
@@ -77,47 +78,33 @@ Plan planOf(const uint8_t* data, std::size_t size) {
     return plan;
 }
 
-struct Harness {
-    Harness()
-        : script(std::make_shared<FakeLineScript>()),
-          driver(std::make_unique<TComDriver>(fakeLineFactory(script))) {
-        driver->SetPortMapping(0, QStringLiteral("/dev/fake0"));
-        // Short, so a run is quick; a gap that a loaded machine makes longer only ends the
-        // reply early, which the checks allow for.
-        driver->WaitTime = 2;
-        driver->OnComplete = [this](TComDriver*) { done = true; };
-    }
-
-    std::shared_ptr<FakeLineScript> script;
-    std::unique_ptr<TComDriver> driver;
-    bool done = false;
-};
-
-Harness* harness = nullptr;
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication application(*argc, *argv);
-    static Harness instance;
-    harness = &instance;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Plan plan = planOf(data, size);
-    FakeLineScript& script = *harness->script;
-    TComDriver& driver = *harness->driver;
-    script.stale = plan.stale;
-    script.reply.assign(plan.chunks.begin(), plan.chunks.end());
-    const long before = script.bytesReadAfterWrite();
-    harness->done = false;
+    // A line and a driver of its own for every input, so that each input stands alone and a
+    // finding replays by itself.
+    const auto script = std::make_shared<FakeLineScript>();
+    script->stale = plan.stale;
+    script->reply.assign(plan.chunks.begin(), plan.chunks.end());
+    TComDriver driver(fakeLineFactory(script));
+    driver.SetPortMapping(0, QStringLiteral("/dev/fake0"));
+    // Short, so a run is quick; a gap that a loaded machine makes longer only ends the reply
+    // early, which the checks allow for.
+    driver.WaitTime = 2;
+    bool done = false;
+    driver.OnComplete = [&done](TComDriver*) { done = true; };
     driver.StartTransaction(Address, Command);
-    while (!harness->done) {
+    while (!done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::usleep(200);
     }
-    const std::size_t taken = std::size_t(script.bytesReadAfterWrite() - before);
+    const std::size_t taken = std::size_t(script->bytesReadAfterWrite());
 
     std::vector<uint8_t> stream;
     for (const auto& chunk : plan.chunks)

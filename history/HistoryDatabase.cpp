@@ -2,14 +2,24 @@
 
 #include "HistoryFile.h"
 #include "HistorySchema.h"
+#include "StatementWatch.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QStorageInfo>
 #include <atomic>
+#include <chrono>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <thread>
 
 namespace history {
+
+// What SQLite's waits see: the stop flag and how long a writer waits for another one.
+struct SqliteWaits {
+    const std::atomic<bool>* stop = nullptr;
+    int busyTimeoutMs = 0;
+};
 
 namespace {
 
@@ -63,18 +73,53 @@ QString damagedPages(QSqlDatabase& db, const QString& file) {
 
 // The log and its index stay beside the file when the last writer closes it, with the file's
 // owner and mode, so that readers who may not write the folder can still read it.
-void keepWriteAheadLog(QSqlDatabase& db) {
+// The driver's own connection, by the type name Qt gives it; null for another driver.
+template <typename Handle> Handle* nativeHandle(QSqlDatabase& db, const char* typeName) {
     const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    if (qstrcmp(handle.typeName(), typeName) != 0)
+        return nullptr;
+    return *static_cast<Handle* const*>(handle.constData());
+}
+
+void keepWriteAheadLog(QSqlDatabase& db) {
+    sqlite3* connection = nativeHandle<sqlite3>(db, "sqlite3*");
+    if (!connection)
         return;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
     int keep = 1;
     sqlite3_file_control(connection, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
     // Emptied rather than left at its largest when the last writer closes.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_size_limit = 0"));
 }
 
+constexpr std::chrono::milliseconds busyStep{10};
+constexpr int progressSteps = 10000; // virtual machine steps between looks at the stop flag
+
+int onBusy(void* context, int attempt) {
+    const auto* waits = static_cast<const SqliteWaits*>(context);
+    if ((waits->stop && waits->stop->load()) || attempt * busyStep.count() >= waits->busyTimeoutMs)
+        return 0;
+    std::this_thread::sleep_for(busyStep);
+    return 1;
+}
+
+int onProgress(void* context) {
+    const auto* waits = static_cast<const SqliteWaits*>(context);
+    return waits->stop && waits->stop->load() ? 1 : 0;
+}
+
+constexpr int defaultAnswerBoundS = 45;
+constexpr int longestAnswerBoundS = 60;
+
 } // namespace
+
+int answerBoundMs() {
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("ZIDAVE_HISTORY_TIMEOUT", &ok);
+    return (ok && seconds >= 1 && seconds <= longestAnswerBoundS ? seconds : defaultAnswerBoundS) *
+           1000;
+}
+
+HistoryDatabase::HistoryDatabase() = default;
 
 HistoryDatabase::~HistoryDatabase() {
     close();
@@ -83,7 +128,9 @@ HistoryDatabase::~HistoryDatabase() {
 void HistoryDatabase::close() {
     if (ConnectionName.isEmpty())
         return;
+    Watch.reset();
     Db.close();
+    Waits.reset();
     Db = QSqlDatabase();
     QSqlDatabase::removeDatabase(ConnectionName);
     ConnectionName.clear();
@@ -132,6 +179,7 @@ Status HistoryDatabase::openSqlite(Mode mode, int busyTimeoutMs) {
     if (!Db.open())
         return {Status::CannotOpen, QStringLiteral("%1: cannot open the history: %2")
                                         .arg(Where.file, Db.lastError().text())};
+    watchSqliteWaits(busyTimeoutMs);
     QSqlQuery query(Db);
     // Pages read through a mapping rather than a system call each.
     query.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
@@ -158,14 +206,42 @@ Status HistoryDatabase::openPostgres(int busyTimeoutMs) {
         Db.setPort(Where.port);
     Db.setUserName(Where.user);
     Db.setDatabaseName(Where.database);
-    Db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=zidave"));
+    const int boundMs = answerBoundMs();
+    // Over TCP the system finds a peer that vanished within the bound too.
+    Db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=zidave;keepalives=1;"
+                                        "keepalives_idle=10;keepalives_interval=5;"
+                                        "keepalives_count=3;tcp_user_timeout=%1")
+                             .arg(boundMs));
     if (!Db.open())
         return {Status::CannotOpen, QStringLiteral("%1: cannot connect: %2")
                                         .arg(Where.display(), Db.lastError().text().trimmed())};
+    if (PGconn* connection = nativeHandle<PGconn>(Db, "pg_conn*"))
+        Watch =
+            std::make_unique<StatementWatch>(connection, std::chrono::milliseconds(boundMs), Stop);
     QSqlQuery query(Db);
-    // A writer waits this long for another one's locks, then gives up.
-    return run(query, QStringLiteral("SELECT set_config('lock_timeout', ?, false)"),
-               {QString::number(busyTimeoutMs)});
+    // A writer waits this long for another one's locks, then gives up; a statement that the
+    // server itself takes longer for is ended there.
+    Status status = run(query, QStringLiteral("SELECT set_config('lock_timeout', ?, false)"),
+                        {QString::number(busyTimeoutMs)});
+    if (status.ok())
+        status = run(query, QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
+                     {QString::number(boundMs)});
+    return status;
+}
+
+void HistoryDatabase::watchSqliteWaits(int busyTimeoutMs) {
+    sqlite3* connection = nativeHandle<sqlite3>(Db, "sqlite3*");
+    if (!connection)
+        return;
+    Waits = std::make_unique<SqliteWaits>(SqliteWaits{Stop, busyTimeoutMs});
+    // In place of SQLite's own busy time-out, which a signal could not end.
+    sqlite3_busy_handler(connection, onBusy, Waits.get());
+    sqlite3_progress_handler(connection, progressSteps, onProgress, Waits.get());
+}
+
+Status HistoryDatabase::interrupted() const {
+    return {Status::Interrupted,
+            QStringLiteral("%1: interrupted by a signal").arg(Where.display())};
 }
 
 Status HistoryDatabase::beginWrite() {
@@ -189,22 +265,55 @@ void HistoryDatabase::rollback() {
 Status HistoryDatabase::run(QSqlQuery& query, const QString& sql,
                             std::initializer_list<QVariant> values) {
     // PostgreSQL prepares only queries and data changes, never BEGIN or CREATE.
-    if (values.size() == 0)
-        return query.exec(sql) ? Status::success() : failure(query.lastError(), sql);
-    if (!query.prepare(sql))
-        return failure(query.lastError(), sql);
+    if (values.size() == 0) {
+        if (stopped())
+            return interrupted();
+        if (Watch)
+            Watch->started();
+        const bool done = query.exec(sql);
+        if (Watch)
+            Watch->finished();
+        return done ? Status::success() : failure(query.lastError(), sql);
+    }
+    if (Status status = prepare(query, sql); !status.ok())
+        return status;
     for (const QVariant& value : values)
         query.addBindValue(value);
     return execute(query);
 }
 
+Status HistoryDatabase::prepare(QSqlQuery& query, const QString& sql) {
+    if (stopped())
+        return interrupted();
+    if (Watch)
+        Watch->started();
+    const bool done = query.prepare(sql);
+    if (Watch)
+        Watch->finished();
+    return done ? Status::success() : failure(query.lastError(), sql);
+}
+
 Status HistoryDatabase::execute(QSqlQuery& query) {
-    if (query.exec())
+    if (stopped())
+        return interrupted();
+    if (Watch)
+        Watch->started();
+    const bool done = query.exec();
+    if (Watch)
+        Watch->finished();
+    if (done)
         return Status::success();
     return failure(query.lastError(), query.lastQuery());
 }
 
 Status HistoryDatabase::failure(const QSqlError& error, const QString& doing) const {
+    if (stopped())
+        return interrupted();
+    if (Watch && Watch->timedOut())
+        return {Status::Failed,
+                QStringLiteral("%1: the server did not answer within %2 s; nothing of this "
+                               "write is kept (ZIDAVE_HISTORY_TIMEOUT sets the bound)")
+                    .arg(Where.display(), QString::number(answerBoundMs() / 1000))};
     if (isLockError(error, isPostgres()))
         return {Status::Locked, QStringLiteral("%1: the history is locked by another writer; "
                                                "try again later (%2)")

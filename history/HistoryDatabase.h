@@ -9,9 +9,18 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <atomic>
 #include <initializer_list>
+#include <memory>
 
 namespace history {
+
+class StatementWatch;
+struct SqliteWaits;
+
+// How long a server may leave a statement unanswered: $ZIDAVE_HISTORY_TIMEOUT seconds (1..60),
+// else 45.
+int answerBoundMs();
 
 class HistoryDatabase {
 public:
@@ -21,10 +30,14 @@ public:
     };
     static constexpr int DefaultBusyTimeoutMs = 30000;
 
-    HistoryDatabase() = default;
+    HistoryDatabase();
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+
+    // A flag that, once it rises, ends the statement that runs and every later one with
+    // Status::Interrupted (a signal handler's flag; null for none). Set it before open.
+    void stopWhen(const std::atomic<bool>* flag) { Stop = flag; }
 
     // How long a writer waits for another one before it gives up with Status::Locked.
     [[nodiscard]] Status open(const Location& location, Mode mode,
@@ -45,14 +58,22 @@ public:
     [[nodiscard]] Status run(QSqlQuery& query, const QString& sql,
                              std::initializer_list<QVariant> values = {});
     [[nodiscard]] Status execute(QSqlQuery& query);
+    // A statement prepared (on a server a round trip of its own, watched as the others are).
+    [[nodiscard]] Status prepare(QSqlQuery& query, const QString& sql);
     // The outcome of a failed statement, as a status.
     Status failure(const QSqlError& error, const QString& doing) const;
 
 private:
     Status openSqlite(Mode mode, int busyTimeoutMs);
     Status openPostgres(int busyTimeoutMs);
+    void watchSqliteWaits(int busyTimeoutMs);
+    bool stopped() const { return Stop && Stop->load(); }
+    Status interrupted() const;
 
     Location Where;
+    const std::atomic<bool>* Stop = nullptr;
+    std::unique_ptr<StatementWatch> Watch; // PostgreSQL
+    std::unique_ptr<SqliteWaits> Waits;    // SQLite
     QString ConnectionName;
     QSqlDatabase Db;
 };

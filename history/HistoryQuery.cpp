@@ -84,11 +84,13 @@ Status loadEvents(HistoryDatabase& database, qint64 id, const Range& range, Devi
     const auto [from, to] = bounds(range);
     QSqlQuery query(database.connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral(
-            "SELECT real_time, event * 65536 + raw_value FROM events WHERE device_id = ? AND "
-            "list_index = ? AND real_time >= ? AND real_time < ? "
-            "ORDER BY real_time DESC, event, raw_value")))
-        return database.failure(query.lastError(), query.lastQuery());
+    if (Status status = database.prepare(
+            query, QStringLiteral(
+                       "SELECT real_time, event * 65536 + raw_value FROM events WHERE device_id = "
+                       "? AND list_index = ? AND real_time >= ? AND real_time < ? "
+                       "ORDER BY real_time DESC, event, raw_value"));
+        !status.ok())
+        return status;
     for (int list = range.firstList; list <= std::min(range.lastList, EventListCount - 1); ++list) {
         for (const QVariant& value : {QVariant(id), QVariant(list), QVariant(from), QVariant(to)})
             query.addBindValue(value);

@@ -8,7 +8,7 @@ namespace history {
 
 class HistoryDatabase;
 
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 
 // Checks the version; with create, makes or migrates the tables in one transaction (other
 // programs that open the same database at once wait for it).

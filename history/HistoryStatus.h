@@ -13,6 +13,7 @@ struct Status {
         Locked,      // another writer held the database longer than the busy time-out
         NewerSchema, // written by a newer program; left as it is
         Refused,     // the input itself: an unknown device, a bad name
+        Interrupted, // the stop flag rose (a signal); the transaction was rolled back
         Failed,      // any other database error; the transaction was rolled back
     };
     Code code = Ok;

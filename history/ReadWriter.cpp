@@ -157,8 +157,8 @@ Status insertEventArrays(HistoryDatabase& database, const std::vector<EventRow>&
         return Status::success();
     QSqlQuery query(database.connection());
     const QString sql = eventInsertArrays();
-    if (!query.prepare(sql))
-        return database.failure(query.lastError(), sql);
+    if (Status status = database.prepare(query, sql); !status.ok())
+        return status;
     for (const QVariant& value :
          {QVariant(deviceId), QVariant(readId), QVariant(readId),
           QVariant(arrayText(rows, [](const EventRow& r) { return r.list; })),
@@ -199,8 +199,8 @@ Status insertChunks(HistoryDatabase& database, const std::vector<Row>& rows, QSt
         QSqlQuery& query = count == perStatement ? full : partial;
         if (&query == &partial || !fullPrepared) {
             const QString sql = insert(count);
-            if (!query.prepare(sql))
-                return database.failure(query.lastError(), sql);
+            if (Status status = database.prepare(query, sql); !status.ok())
+                return status;
             fullPrepared = fullPrepared || &query == &full;
         }
         bindHead(query);
@@ -271,8 +271,8 @@ Status writeReadRow(HistoryDatabase& database, const ReadRecord& read, qint64 de
                                        "read_at) DO NOTHING")
                             .arg(columns.join(QStringLiteral(", ")),
                                  placeholders(static_cast<int>(columns.size()), 1));
-    if (!query.prepare(sql))
-        return database.failure(query.lastError(), sql);
+    if (Status status = database.prepare(query, sql); !status.ok())
+        return status;
     for (const QVariant& value : values)
         query.addBindValue(value);
     Status status = database.execute(query);

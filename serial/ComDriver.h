@@ -62,7 +62,7 @@ public:
     // of this thread and the latency of a USB adapter many times over. A device that sends at half
     // its rate or faster, with pauses below WaitTime between pieces of 1 KiB or more, always ends
     // in time.
-    static constexpr int LongestReplyBytes = ReplySize + 3;
+    static constexpr int LongestReplyBytes = device::EchoedReplySize + 1;
     static constexpr int LongestReplyPieces = (LongestReplyBytes + 1023) / 1024;
     static constexpr std::chrono::milliseconds ReplyTimeMargin{250};
     std::chrono::milliseconds ReplyTimeLimit() const;

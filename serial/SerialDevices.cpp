@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 
 #include <cerrno>
@@ -54,29 +55,41 @@ Kind kindOf(dev_t device, const SystemPlaces& places) {
     return Kind::Serial;
 }
 
+QString processName(qint64 pid, const SystemPlaces& places) {
+    QFile comm(QStringLiteral("%1/%2/comm").arg(places.processes).arg(pid));
+    if (comm.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 (pid %2)")
+            .arg(QString::fromLocal8Bit(comm.readAll().trimmed()))
+            .arg(pid);
+    return QStringLiteral("pid %1").arg(pid);
+}
+
 bool isOtherLiveProcess(qint64 pid) {
     if (pid <= 0 || pid == ::getpid())
         return false;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-// A lock file in the UUCP way, LCK..ttyUSB0, whose first line is the pid of its owner.
-bool lockedByAnotherProcess(const QString& devicePath, const SystemPlaces& places) {
+// A lock file in the UUCP way, LCK..ttyUSB0, whose first line is the pid of its owner; the
+// pid of another live process, or 0.
+qint64 lockingProcess(const QString& devicePath, const SystemPlaces& places) {
     const QString name = QFileInfo(devicePath).canonicalFilePath().section(u'/', -1);
     QFile lock(QStringLiteral("%1/LCK..%2").arg(places.locks, name));
     if (!lock.open(QIODevice::ReadOnly))
-        return false;
+        return 0;
     bool ok = false;
     const qint64 pid = lock.readLine(32).trimmed().toLongLong(&ok);
-    return ok && isOtherLiveProcess(pid);
+    return ok && isOtherLiveProcess(pid) ? pid : 0;
 }
 
-// As fuser does: a descriptor of another process that leads to the same device.
-bool heldOpenByAnotherProcess(dev_t device, const SystemPlaces& places) {
+// As fuser does: another process with a descriptor that leads to the same device; its pid,
+// or 0.
+qint64 holdingProcess(dev_t device, const SystemPlaces& places) {
     const QDir processes(places.processes);
     for (const QString& pid : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
-        if (pid.toLongLong(&ok) == ::getpid() || !ok)
+        const qint64 number = pid.toLongLong(&ok);
+        if (number == ::getpid() || !ok)
             continue;
         const QDir descriptors(processes.filePath(pid + QStringLiteral("/fd")));
         for (const QString& fd :
@@ -84,10 +97,10 @@ bool heldOpenByAnotherProcess(dev_t device, const SystemPlaces& places) {
             struct stat info {};
             if (::stat(QFile::encodeName(descriptors.filePath(fd)).constData(), &info) == 0 &&
                 S_ISCHR(info.st_mode) && info.st_rdev == device)
-                return true;
+                return number;
         }
     }
-    return false;
+    return 0;
 }
 
 QString userName(uid_t uid) {
@@ -101,6 +114,7 @@ DeviceCheck noPermission(const struct stat& info) {
     const mode_t groupReadWrite = S_IRGRP | S_IWGRP;
     check.groupMayUse = info.st_gid != 0 && (info.st_mode & groupReadWrite) == groupReadWrite;
     check.owner = userName(info.st_uid);
+    check.pseudoTerminal = isPseudoTerminal(info.st_rdev);
     return check;
 }
 
@@ -140,9 +154,14 @@ DeviceCheck checkDevice(const QString& path, const SystemPlaces& places) {
             return noPermission(info);
         return {DeviceState::Unusable, {}, systemReason(error)};
     }
-    if (lockedByAnotherProcess(path, places) ||
-        (!isPseudoTerminal(info.st_rdev) && heldOpenByAnotherProcess(info.st_rdev, places)))
-        return {DeviceState::InUse, {}, {}};
+    qint64 holder = lockingProcess(path, places);
+    if (holder == 0 && !isPseudoTerminal(info.st_rdev))
+        holder = holdingProcess(info.st_rdev, places);
+    if (holder != 0) {
+        DeviceCheck check{DeviceState::InUse, {}, {}};
+        check.holder = processName(holder, places);
+        return check;
+    }
     return {DeviceState::Ready, {}, {}};
 }
 
@@ -153,6 +172,9 @@ QString deviceStatusText(const DeviceCheck& check) {
     case DeviceState::NotFound:
         return QStringLiteral("Устройство не найдено");
     case DeviceState::NoPermission:
+        if (check.pseudoTerminal)
+            return QStringLiteral("Нет прав на устройство (доступ есть только у %1)")
+                .arg(check.owner);
         if (!check.groupMayUse)
             return QStringLiteral("Нет прав на устройство (доступ есть только у %1). Дайте ему "
                                   "группу правилом udev: GROUP=\"dialout\", MODE=\"0660\"")
@@ -173,8 +195,17 @@ QString deviceStatusText(const DeviceCheck& check) {
 }
 
 QString udevRuleFor(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    return QStringLiteral("KERNEL==\"%1\", GROUP=\"dialout\", MODE=\"0660\"").arg(name);
+    const QString rights = QStringLiteral(", GROUP=\"dialout\", MODE=\"0660\"");
+    // udev names these links usb-ID_SERIAL-ifNN[-portN] (or another bus before the serial).
+    static const QRegularExpression byId(
+        QStringLiteral("^/dev/serial/by-id/[a-z0-9]+-(.+)-if[0-9]+(-port[0-9]+)?$"));
+    if (const QRegularExpressionMatch match = byId.match(path); match.hasMatch())
+        return QStringLiteral("SUBSYSTEM==\"tty\", ENV{ID_SERIAL}==\"%1\"").arg(match.captured(1)) +
+               rights;
+    // A link is not a name udev matches: the kernel name behind it is.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString name = QFileInfo(target.isEmpty() ? path : target).fileName();
+    return QStringLiteral("SUBSYSTEM==\"tty\", KERNEL==\"%1\"").arg(name) + rights;
 }
 
 QStringList presentSerialDevices(const QString& byIdFolder) {

@@ -19,6 +19,10 @@ struct DeviceCheck {
     // write the device, and it is not root's); if not, the owner is the one who may.
     bool groupMayUse = false;
     QString owner{};
+    // InUse: the process that holds the device, "minicom (pid 4242)", when it can be told.
+    QString holder{};
+    // A pseudo-terminal: no udev rule reaches it.
+    bool pseudoTerminal = false;
 };
 
 // Where the system tells about its devices, processes and port locks; tests put their own.
@@ -34,7 +38,10 @@ struct SystemPlaces {
 // terminal holds its own end open, so there only the lock files count.
 DeviceCheck checkDevice(const QString& path, const SystemPlaces& places = {});
 
-// NoPermission without a group that would help: a udev rule that gives the device one.
+// NoPermission without a group that would help: a udev rule that gives the device one, for
+// what udev can match: the kernel name the path leads to, or for a name under
+// /dev/serial/by-id the adapter's serial (ENV{ID_SERIAL}), which stays when the kernel name
+// changes.
 QString udevRuleFor(const QString& path);
 // One line for the operator, in the program's language.
 QString deviceStatusText(const DeviceCheck& check);

@@ -212,8 +212,8 @@
         <translation>укажите рисунок: --out ФАЙЛ.png или ФАЙЛ.svg</translation>
     </message>
     <message>
-        <source>%1 %2: expected 100..%3 pixels</source>
-        <translation>%1 %2: ожидается 100..%3 пикселей</translation>
+        <source>%1 %2: expected %3..%4 pixels</source>
+        <translation>%1 %2: ожидается %3..%4 пикселей</translation>
     </message>
     <message>
         <source>%1 %2: expected %3</source>
@@ -238,38 +238,6 @@
     <message>
         <source>1, 1.5 or 2</source>
         <translation>1, 1.5 или 2</translation>
-    </message>
-    <message>
-        <source>cannot open the port </source>
-        <translation>не могу открыть порт </translation>
-    </message>
-    <message>
-        <source> (there is no such device)</source>
-        <translation> (такого устройства нет)</translation>
-    </message>
-    <message>
-        <source>
-Only its owner &quot;%1&quot; may use the device; joining its group &quot;%2&quot; would not help. Run the tool as %1, or give the device a group with a udev rule, for instance in /etc/udev/rules.d/99-zidave.rules:
-  %3</source>
-        <translation>
-Устройством может пользоваться только его владелец «%1»; вступление в его группу «%2» не поможет. Запустите программу от имени %1 или дайте устройству группу правилом udev, например в /etc/udev/rules.d/99-zidave.rules:
-  %3</translation>
-    </message>
-    <message>
-        <source>
-The device belongs to the group &quot;%1&quot;. To use it, add yourself to that group and log in again:
-  sudo usermod -aG %1 $USER</source>
-        <translation>
-Устройство принадлежит группе «%1». Чтобы пользоваться им, вступите в эту группу и войдите в систему заново:
-  sudo usermod -aG %1 $USER</translation>
-    </message>
-    <message>
-        <source> (another program is using it)</source>
-        <translation> (им пользуется другая программа)</translation>
-    </message>
-    <message>
-        <source> (it is not a serial device)</source>
-        <translation> (это не последовательный порт)</translation>
     </message>
     <message>
         <source>configuration file %1 does not exist</source>
@@ -522,9 +490,10 @@ saves it, and/or keeps it in the history of reads.
   --help             this text
 %1
 Progress goes to standard error: a bar on a terminal, a line at every tenth
-otherwise. Ctrl-C, SIGTERM or SIGHUP aborts the read. A device that fails gets
-no file and nothing in the history: an existing file stays as it was. Every
-output file is checked before the first request.
+otherwise. Ctrl-C, SIGTERM or SIGHUP aborts the read, and a write into the
+history that has not been committed, which keeps nothing of it. A device that
+fails gets no file and nothing in the history: an existing file stays as it
+was. Every output file is checked before the first request.
 
 Exit status: 0 every device was read; 1 the port cannot be opened; 2 wrong data
 (no reply, or a reply of the wrong length); 3 aborted; 64 bad usage, or
@@ -558,7 +527,8 @@ the first failure&apos;s status.
   --help             этот текст
 %1
 Ход чтения выводится на стандартный вывод ошибок: полоса на терминале, иначе
-строка на каждую десятую часть. Ctrl-C, SIGTERM или SIGHUP прерывают чтение.
+строка на каждую десятую часть. Ctrl-C, SIGTERM или SIGHUP прерывают чтение и
+ещё не завершённую запись в историю, от которой тогда ничего не остаётся.
 Устройство со сбоем не получает ни файла, ни записи в истории: существующий файл
 остаётся прежним. Каждый выходной файл проверяется до первого запроса.
 
@@ -743,8 +713,8 @@ no display.
 
   --channel N        the channel, 1..4
   --out FILE         the picture; .png or .svg decides the format
-  --width PIXELS     100..10000 (default 1200)
-  --height PIXELS    100..10000 (default 700)
+  --width PIXELS     400..10000 (default 1200)
+  --height PIXELS    300..10000 (default 700)
   --help             this text
 
 Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
@@ -757,8 +727,8 @@ picture cannot be written.
 
   --channel N        канал, 1..4
   --out ФАЙЛ         рисунок; формат задаёт .png или .svg
-  --width ПИКСЕЛИ    100..10000 (по умолчанию 1200)
-  --height ПИКСЕЛИ   100..10000 (по умолчанию 700)
+  --width ПИКСЕЛИ    400..10000 (по умолчанию 1200)
+  --height ПИКСЕЛИ   300..10000 (по умолчанию 700)
   --help             этот текст
 
 Код выхода: 0 записано; 64 неверный вызов; 66 файл архива не читается; 73
@@ -767,8 +737,10 @@ picture cannot be written.
     </message>
     <message>
         <source>Usage: zidave-cli report FILE.qv --out FILE.pdf
-Writes one PDF, A4: a page with the device&apos;s settings and the summary of the
-four channels, then a page per channel with its chart and its summary, in the
+Writes one PDF, landscape A4, every page headed by the file, the device&apos;s
+address, the period covered and when the file was written, and numbered: a page
+with the device&apos;s settings and the summary of the four channels, then a page per
+channel with its chart and its dips by residual voltage and duration, in the
 regional formats of the current locale. Needs no display.
 
   --out FILE.pdf     the report
@@ -778,8 +750,10 @@ Exit status: 0 written; 64 bad usage; 66 the archive file cannot be read; 73 the
 report cannot be written.
 </source>
         <translation>Использование: zidave-cli report ФАЙЛ.qv --out ФАЙЛ.pdf
-Записывает один PDF формата A4: страница с настройками устройства и сводкой
-четырёх каналов, затем по странице на канал с его графиком и сводкой, в
+Записывает один PDF, A4 альбомной ориентации, с заголовком на каждой странице
+(файл, адрес прибора, охваченный период, когда записан файл) и номерами страниц:
+страница с настройками устройства и сводкой четырёх каналов, затем по странице
+на канал с его графиком и провалами по остаточному напряжению и длительности, в
 региональных форматах текущей локали. Дисплей не нужен.
 
   --out ФАЙЛ.pdf     отчёт
@@ -795,14 +769,18 @@ report cannot be written.
                      password from PGPASSWORD or ~/.pgpass, never here).
                      Default: $ZIDAVE_HISTORY_DB, else
                      $XDG_DATA_HOME/ro-zidave/history.sqlite
-                     (~/.local/share/...)
+                     (~/.local/share/...). A server that leaves a statement
+                     unanswered for $ZIDAVE_HISTORY_TIMEOUT seconds (1..60,
+                     default 45) ends the command with 74
 </source>
         <translation>  --db [БД]          история: файл SQLite или
                      postgresql://ПОЛЬЗОВАТЕЛЬ@ХОСТ[:ПОРТ]/ИМЯ для общего
                      сервера (пароль из PGPASSWORD или ~/.pgpass, никогда не
                      здесь). По умолчанию: $ZIDAVE_HISTORY_DB, иначе
                      $XDG_DATA_HOME/ro-zidave/history.sqlite
-                     (~/.local/share/...)
+                     (~/.local/share/...). Сервер, оставивший запрос без ответа
+                     на $ZIDAVE_HISTORY_TIMEOUT секунд (1..60, по умолчанию 45),
+                     завершает команду с кодом 74
 </translation>
     </message>
     <message>
@@ -819,10 +797,14 @@ transaction: a damaged file adds nothing, and the other files go on.
                      of the events depend on it
 %1  --help             this text
 
-Exit status: 0 every file was kept; 64 bad usage; 66 a file cannot be read
-(missing, unreadable or damaged); 74 the history cannot be opened, is of a newer
-version, or the write failed; 75 the history was locked by another program for
-too long (try again later). With several files: the first failure&apos;s status.
+Ctrl-C, SIGTERM or SIGHUP aborts the import: the file being written keeps
+nothing, the files after it are not begun, the files before it stay kept.
+
+Exit status: 0 every file was kept; 3 aborted by a signal; 64 bad usage; 66 a
+file cannot be read (missing, unreadable or damaged); 74 the history cannot be
+opened, is damaged, is not a history, is of a newer version, or the write
+failed; 75 the history was locked by another program for too long (try again
+later). With several files: the first failure&apos;s status.
 </source>
         <translation>Использование: zidave-cli import ФАЙЛ.qv... --device ИМЯ [--read-at ВРЕМЯ]
                                  [--db БД]
@@ -839,10 +821,14 @@ too long (try again later). With several files: the first failure&apos;s status.
                      файла. От него зависят настоящие годы событий
 %1  --help             этот текст
 
-Код выхода: 0 все файлы сохранены; 64 неверный вызов; 66 файл не читается (нет
-файла, не читается или повреждён); 74 история не открывается, более новой
-версии, или запись не удалась; 75 история слишком долго занята другой программой
-(повторите позже). При нескольких файлах: код первого сбоя.
+Ctrl-C, SIGTERM или SIGHUP прерывают импорт: от файла, который записывается,
+ничего не остаётся, следующие файлы не начинаются, предыдущие остаются.
+
+Код выхода: 0 все файлы сохранены; 3 прервано сигналом; 64 неверный вызов; 66
+файл не читается (нет файла, не читается или повреждён); 74 история не
+открывается, повреждена, не является историей, более новой версии, или запись
+не удалась; 75 история слишком долго занята другой программой (повторите
+позже). При нескольких файлах: код первого сбоя.
 </translation>
     </message>
     <message>
@@ -868,9 +854,13 @@ with their addresses, reads and the span of their events.
 Values are scaled by the coefficients of the device&apos;s latest settings read up to
 --to.
 
-Exit status: 0 printed; 64 bad usage; 66 no such device; 74 the history cannot
-be opened or is of a newer version; 75 the history was locked by another program
-for too long (try again later).
+The history is opened read-only: a user who may not write the file or its
+folder can read it.
+
+Exit status: 0 printed; 3 aborted by Ctrl-C, SIGTERM or SIGHUP; 64 bad usage;
+66 no such device; 74 the history cannot be opened, is damaged, is not a history
+or is of a newer version; 75 the history was locked by another program for too
+long (try again later).
 </source>
         <translation>Использование: zidave-cli history --device ИМЯ [--from ДАТА] [--to ДАТА]
                                   [--list N | --kind ВИД]
@@ -895,8 +885,12 @@ for too long (try again later).
 Значения пересчитываются по коэффициентам последних настроек устройства,
 прочитанных до --to.
 
-Код выхода: 0 напечатано; 64 неверный вызов; 66 нет такого устройства; 74
-история не открывается или более новой версии; 75 история слишком долго занята
+История открывается только для чтения: её может читать и пользователь, которому
+нельзя писать ни в файл, ни в его папку.
+
+Код выхода: 0 напечатано; 3 прервано Ctrl-C, SIGTERM или SIGHUP; 64 неверный
+вызов; 66 нет такого устройства; 74 история не открывается, повреждена, не
+является историей или более новой версии; 75 история слишком долго занята
 другой программой (повторите позже).
 </translation>
     </message>
@@ -943,6 +937,41 @@ Options:
     <message>
         <source>unknown command %1; did you mean %2?</source>
         <translation>неизвестная команда %1; может быть, %2?</translation>
+    </message>
+    <message>
+        <source>cannot open the port %1</source>
+        <translation>не могу открыть порт %1</translation>
+    </message>
+</context>
+<context>
+    <name>devices</name>
+    <message>
+        <source>there is no such device</source>
+        <translation>такого устройства нет</translation>
+    </message>
+    <message>
+        <source>the device belongs to the group &quot;%1&quot;: add yourself to it with sudo usermod -aG %1 $USER and log in again</source>
+        <translation>устройство принадлежит группе «%1»: вступите в неё командой sudo usermod -aG %1 $USER и войдите в систему заново</translation>
+    </message>
+    <message>
+        <source>only its owner &quot;%1&quot; may use this pseudo-terminal: run the program as %1</source>
+        <translation>этим псевдотерминалом может пользоваться только его владелец «%1»: запустите программу от имени %1</translation>
+    </message>
+    <message>
+        <source>only its owner &quot;%1&quot; may use the device, and joining its group &quot;%2&quot; would not help: run the program as %1, or give the device a group with a udev rule in /etc/udev/rules.d/99-zidave.rules: %3</source>
+        <translation>устройством может пользоваться только его владелец «%1», и вступление в его группу «%2» не поможет: запустите программу от имени %1 или дайте устройству группу правилом udev в /etc/udev/rules.d/99-zidave.rules: %3</translation>
+    </message>
+    <message>
+        <source>another program is using it</source>
+        <translation>им пользуется другая программа</translation>
+    </message>
+    <message>
+        <source>%1 is using it</source>
+        <translation>им пользуется %1</translation>
+    </message>
+    <message>
+        <source>it is not a serial device</source>
+        <translation>это не последовательный порт</translation>
     </message>
 </context>
 </TS>

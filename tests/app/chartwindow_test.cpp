@@ -11,6 +11,8 @@
 #include "data/EventYear.h"
 #include "data/SummaryText.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QToolTip>
@@ -247,7 +249,7 @@ TEST_F(ChartWindowTest, ZoomedInTheAxisReadsTimesOfDay) {
     const QStringList hour = time->categoriesLabels();
     ASSERT_GE(hour.size(), 3);
     for (const QString& label : hour)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^14:[0-5]0$")).match(label).hasMatch() ||
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^14:[0-5][05]$")).match(label).hasMatch() ||
                     label == QStringLiteral("15:00"))
             << label.toStdString();
     // Only the dips of that hour are in view (150..156 V) and the setpoints (198, 242 V).
@@ -259,7 +261,8 @@ TEST_F(ChartWindowTest, ZoomedInTheAxisReadsTimesOfDay) {
 
     chart->ShowTime(from, from + 60e3);
     for (const QString& label : time->categoriesLabels())
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^14:0[01]:\\d0$")).match(label).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^14:0[01]:[0-5][05]$")).match(label).hasMatch())
             << label.toStdString();
 }
 
@@ -295,26 +298,57 @@ TEST_F(ChartWindowTest, FollowsTheStoreAfterNewAndOpen) {
     EXPECT_EQ(charts->SummaryTable->item(1, 1)->text(), QStringLiteral("0"));
 }
 
-TEST_F(ChartWindowTest, SavesTheChartOnViewAsPngAndSvg) {
-    form->Store->Archive.Daily[0] = {{encodeDate(QDate(2026, 3, 1)), 0.25, 190, 0.75, 230}};
+TEST_F(ChartWindowTest, SavesTheChartOnViewAsPngAndSvgNamedAndCaptioned) {
+    TQV opened;
+    opened.Archive.Daily[0] = {{encodeDate(QDate(2026, 3, 1)), 0.25, 190, 0.75, 230},
+                               {encodeDate(QDate(2026, 3, 20)), 0.25, 195, 0.75, 225}};
+    QDir(configDir.path()).mkdir(QStringLiteral("archives"));
+    const QString archive = configDir.filePath(QStringLiteral("archives/station.qv"));
+    ASSERT_TRUE(opened.SaveToFile(archive));
     showWindow();
+    form->OpenArchiveFile(archive);
     TChartWindow* charts = openCharts();
     ASSERT_TRUE(charts);
-    QString chosen = configDir.filePath(QStringLiteral("chart.png"));
-    charts->ChooseSaveFile = [&chosen] { return chosen; };
+    QString suggested;
+    QString chosen;
+    charts->ChooseSaveFile = [&](const QString& offered) {
+        suggested = offered;
+        return chosen;
+    };
+    // Cancelled: nothing written, nothing said; the name offered sits beside the archive.
+    charts->SaveButton->click();
+    const QString period = charts->View->Chart()->PeriodText();
+    EXPECT_EQ(QFileInfo(suggested).absolutePath(), QFileInfo(archive).absolutePath());
+    EXPECT_TRUE(
+        QFileInfo(suggested).fileName().startsWith(QStringLiteral("station-канал1-2026-02")))
+        << suggested.toStdString();
+    EXPECT_TRUE(charts->SaveMessage->text().isEmpty());
+
+    chosen = configDir.filePath(QStringLiteral("chart.png"));
     charts->SaveButton->click();
     const QImage image(chosen);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), charts->View->viewport()->size());
+    EXPECT_EQ(charts->SaveMessage->text(), QStringLiteral("График сохранён: ") + chosen);
+    // The next offer is in the folder of the last save; the window's own title is unchanged.
+    charts->SaveButton->click();
+    EXPECT_EQ(QFileInfo(suggested).absolutePath(), QFileInfo(chosen).absolutePath());
+    EXPECT_EQ(charts->View->Chart()->title(), cell::channelCaption(0));
 
     chosen = configDir.filePath(QStringLiteral("chart.svg"));
     charts->SaveButton->click();
     QFile file(chosen);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
-    while (!xml.atEnd())
+    QString text;
+    while (!xml.atEnd()) {
         xml.readNext();
+        if (xml.isCharacters())
+            text += xml.text().toString();
+    }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("station.qv"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(period)) << text.toStdString();
 
     ModalCloser closer;
     chosen = QStringLiteral("/dev/null/chart.png");

@@ -3,10 +3,12 @@
 #include "SimLine.h"
 #include "WindowFixture.h"
 
+#include "app/CommandLine.h"
 #include "data/DateTime.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -95,6 +97,37 @@ TEST_F(CommandTest, OpenLoadsAFileOrReportsIt) {
     EXPECT_EQ(form->StringGrid1->Cells(0, 1), "02.01.2000");
 }
 
+// ro-zidave FILE.qv: the file of the command line, opened as "Открыть" opens a chosen one.
+TEST_F(CommandTest, TheFileOfTheCommandLineOpensAsOpenDoes) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("сегодня.qv"));
+    putRecord();
+    ASSERT_TRUE(form->Store->SaveToFile(good));
+    QFile damaged(dir.filePath(QStringLiteral("damaged.qv")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(40, '\0'));
+    damaged.close();
+
+    for (const FileCase& c :
+         {FileCase{"missing", dir.filePath(QStringLiteral("none.qv")), 1,
+                   QStringLiteral("Не могу открыть файл!!!"), 1},
+          FileCase{"damaged", damaged.fileName(), 1, QStringLiteral("Не могу открыть файл!!!"), 1},
+          FileCase{"good", good, 1, QStringLiteral("Файл загружен."), 0}}) {
+        SCOPED_TRACE(c.name);
+        form->Store->Clear();
+        form->RefreshPage();
+        const QByteArray path = QFile::encodeName(c.chosen);
+        std::array<char*, 3> argv{const_cast<char*>("ro-zidave"), const_cast<char*>(path.data()),
+                                  nullptr};
+        const CommandLine commandLine = parseCommandLine(2, argv.data());
+        ASSERT_FALSE(commandLine.exitStatus);
+        ASSERT_TRUE(commandLine.archive);
+        expectReport(
+            c, [&] { form->OpenArchiveFile(QFile::decodeName(commandLine.archive->c_str())); });
+    }
+    EXPECT_EQ(form->StringGrid1->Cells(0, 1), "02.01.2000");
+}
+
 TEST_F(CommandTest, OpenOfATypedNameThatDoesNotExistReachesTheLoad) {
     QTemporaryDir dir;
     const QString missing = dir.filePath("none.qv");
@@ -156,7 +189,7 @@ TEST_F(CommandTest, ResultCodesBecomeOneLine) {
         int image;
     };
     for (const Case& c :
-         {Case{1, "Не могу открыть порт!!!", 1}, Case{2, "Приняты не правильные данные!!!", 1},
+         {Case{2, "Приняты не правильные данные!!!", 1},
           Case{3, "Прием был прерван пользователем!!!", 1},
           Case{7, "Не известный код ошибки!!!", 1}, Case{255, "Не известный код ошибки!!!", 1}}) {
         SCOPED_TRACE(int(c.code));
@@ -169,6 +202,33 @@ TEST_F(CommandTest, ResultCodesBecomeOneLine) {
         EXPECT_TRUE(form->glProgress1->isHidden());
         EXPECT_FALSE(form->ForMessage->isHidden());
     }
+}
+
+// The line of the original, then the port, its device, the system's reason and the fix, as the
+// tool words them.
+TEST_F(CommandTest, APortThatCannotBeOpenedIsToldInFull) {
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyUSB7"));
+    const QString link = dir.filePath(QStringLiteral("usb-FTDI_FT232R_A1-if00-port0"));
+    ASSERT_TRUE(QFile::link(device, link));
+    form->Store->Com->SetPortMapping(0, link);
+    qunsetenv("ZIDAVE_COM1");
+    form->Store->Com->PortNumber = 0;
+    form->Store->Com->OpenError = link + QStringLiteral(": No such file or directory");
+    form->Store->ErrorCode = TComDriver::ResultPortError;
+    const int before = form->ForMessage->count();
+    form->Timer1->start();
+    form->ReceiveDone(form->Store->Com.get());
+    ASSERT_EQ(form->ForMessage->count() - before, 2);
+    EXPECT_EQ(messageText(form->ForMessage->count() - 2),
+              "25.12.2000 13:45:30 Не могу открыть порт!!!");
+    // A link that leads nowhere: the device it names is said as well.
+    EXPECT_EQ(newestMessage(),
+              QStringLiteral("25.12.2000 13:45:30 COM1 (%1): No such file or directory; there is "
+                             "no such device")
+                  .arg(link))
+        << newestMessage().toStdString();
+    EXPECT_EQ(newestImage(), 1);
 }
 
 TEST_F(CommandTest, SuccessLineCarriesTheDurationInTheLongTimeFormat) {

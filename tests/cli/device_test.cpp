@@ -223,7 +223,8 @@ TEST(ToolRead, APortThisUserMayNotOpenNamesItsGroupAndTheFix) {
          QString::fromUtf8(slave), QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))},
         environment, runuser);
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("cannot open the port " + slave)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("cannot open the port COM1 (" + slave + "): "))
+        << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("group \"dialout\"")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("sudo usermod -aG dialout $USER")) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.qv"))));

@@ -132,7 +132,8 @@ TEST(NetworkReadOpen, ExitsOneWithTheReasonWhenNothingListens) {
     const ToolRun run = runTool({QStringLiteral("read"), QStringLiteral("--port"), port,
                                  QStringLiteral("--out"), dir.filePath(QStringLiteral("x.qv"))});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("cannot open the port " + port.toUtf8() + ": connection refused"))
+    EXPECT_TRUE(
+        run.err.contains("cannot open the port COM1 (" + port.toUtf8() + "): connection refused"))
         << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("no such device")) << run.err.toStdString();
 }

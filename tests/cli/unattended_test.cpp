@@ -496,7 +496,8 @@ TEST(FailureReason, AnArchiveThisUserMayNotReadSaysSoWithTheSystemsText) {
         << run.err.toStdString();
 }
 
-TEST(FailureReason, APortOnlyItsOwnerMayUseGetsNoAdviceToJoinAGroup) {
+// A pseudo-terminal: neither a group to join nor a udev rule would reach it.
+TEST(FailureReason, APseudoTerminalOnlyItsOwnerMayUseGetsNoAdviceToJoinAGroupOrAddARule) {
     std::string why;
     if (!toolReachableByNobody(why))
         GTEST_SKIP() << why;
@@ -516,9 +517,10 @@ TEST(FailureReason, APortOnlyItsOwnerMayUseGetsNoAdviceToJoinAGroup) {
          QString::fromUtf8(slave), QStringLiteral("--out"), dir.filePath(QStringLiteral("a.qv"))});
     report(currentCase(), run);
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("Only its owner \"root\" may use the device"))
+    EXPECT_TRUE(run.err.contains("only its owner \"root\" may use this pseudo-terminal: run the "
+                                 "program as root"))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("udev rule")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("udev")) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("usermod")) << run.err.toStdString();
     EXPECT_TRUE(device->requests().empty());
 }

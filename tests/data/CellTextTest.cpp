@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 namespace {
 
 using named::PrintTo;
@@ -106,7 +108,23 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"zone_in_brackets", QLocale(QLocale::Spanish, QLocale::Spain), "H:mm:ss"},
         FormatCase{"zone_in_front", QLocale(QLocale::Chinese, QLocale::China), "HH:mm:ss"},
         FormatCase{"hour_without_leading_zero", QLocale(QLocale::Czech, QLocale::CzechRepublic),
-                   "H:mm:ss"}),
+                   "H:mm:ss"},
+        // The separators and brackets that join the zone go with it.
+        FormatCase{"zone_after_a_comma", QLocale(QLocale::Belarusian, QLocale::Belarus),
+                   "HH:mm:ss"},
+        FormatCase{"zone_in_square_brackets", QLocale(QLocale::Chinese, QLocale::Taiwan),
+                   "Bh:mm:ss"},
+        FormatCase{"zone_after_the_day_period_and_a_comma",
+                   QLocale(QLocale::Albanian, QLocale::Albania), "h:mm:ss AP"},
+        FormatCase{"zone_before_the_day_period", QLocale(QLocale::Chinese, QLocale::HongKong),
+                   "APh:mm:ss"},
+        // Quoted words stay whole, with the dot that ends them.
+        FormatCase{"zone_after_a_quoted_abbreviation",
+                   QLocale(QLocale::Bulgarian, QLocale::Bulgaria), "H:mm:ss 'ч'."},
+        FormatCase{"quoted_word_in_front", QLocale(QLocale::NorwegianNynorsk, QLocale::Norway),
+                   "'kl'. HH:mm:ss"},
+        FormatCase{"quoted_units", QLocale(QLocale::French, QLocale::Canada),
+                   "HH 'h' mm 'min' ss 's'"}),
     named::CaseName{});
 
 struct DateTimeCase {
@@ -134,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
                     DateTimeCase{"last_second_of_day", christmas2000 + secondsOfDay(23, 59, 59),
                                  "25.12.2000 23:59:59", "12/25/00 11:59:59 PM"}),
     named::CaseName{});
+
+// Written out, a moment in every locale that Qt knows shows no zone, and no bracket or separator
+// left over from it.
+TEST(LongTimeFormat, OfEveryLocaleLeavesNothingOfTheZone) {
+    const QDateTime moment(QDate(2026, 12, 20), QTime(13, 5, 9));
+    const QString zone = moment.timeZoneAbbreviation();
+    ASSERT_FALSE(zone.isEmpty());
+    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+        const QString text = locale.toString(moment, cell::longTimeFormat(locale));
+        SCOPED_TRACE(locale.name().toStdString() + ": " + text.toStdString());
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(zone));
+        EXPECT_FALSE(text.contains(u"()") || text.contains(u"[]"));
+        EXPECT_FALSE(text.front().isSpace() || text.back().isSpace());
+        EXPECT_FALSE(text.startsWith(u',') || text.endsWith(u','));
+    }
+}
 
 TEST(TimeText, MidnightIsAlwaysWrittenAsATime) {
     EXPECT_EQ(cell::timeText(0.0, ru), "00:00:00");

@@ -6,14 +6,18 @@
 #include "data/ArchiveFile.h"
 #include "data/DateTime.h"
 #include "data/EventYear.h"
+#include "history/HistorySchema.h"
 #include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <memory>
 
@@ -262,7 +266,8 @@ TEST_P(HistoryTool, ANewerSchemaIsRefusedWithItsReason) {
         history::HistoryDatabase database;
         open(database);
         QSqlQuery query(database.connection());
-        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE schema_version SET version = 2")));
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE schema_version SET version = %1")
+                                   .arg(history::SchemaVersion + 1)));
     }
     const ToolRun again = runTool(import);
     EXPECT_EQ(again.exitCode, 74);
@@ -275,8 +280,10 @@ TEST_P(HistoryTool, ANewerSchemaIsRefusedWithItsReason) {
     EXPECT_EQ(query.exitCode, 74);
     // Filled in one pass: a socket folder's "%2F" in the URL is not taken for a placeholder.
     EXPECT_TRUE(query.err.contains((dbArgument() + QStringLiteral(": the history has schema "
-                                                                  "version 2, newer than this "
-                                                                  "program's 1"))
+                                                                  "version %1, newer than this "
+                                                                  "program's %2")
+                                                       .arg(history::SchemaVersion + 1)
+                                                       .arg(history::SchemaVersion))
                                        .toUtf8()))
         << query.err.toStdString();
 }
@@ -298,6 +305,174 @@ TEST_P(HistoryTool, AnArchiveWithTimesThatAreNoNumbersIsDamagedAndKeepsNothing) 
         EXPECT_LE(rows(QStringLiteral("reads")), 0);
     }
 }
+
+// Holds the history so that the tool waits inside its write: SQLite's write lock, or on a
+// server every table the tool needs (so that even a reader waits).
+class HistoryHeld {
+public:
+    explicit HistoryHeld(const history::Location& where) {
+        const history::Status status = Database.open(where, history::HistoryDatabase::Mode::Write);
+        Held = status.ok();
+        QSqlQuery query(Database.connection());
+        if (Database.isPostgres())
+            Held = Held && query.exec(QStringLiteral("BEGIN")) &&
+                   query.exec(QStringLiteral(
+                       "LOCK TABLE devices, reads, events, daily IN ACCESS EXCLUSIVE MODE"));
+        else
+            Held = Held && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    bool held() const { return Held; }
+    // The first backend of the tool that waits for the lock; 0 on SQLite or when none waits yet.
+    int waitingBackend() {
+        if (!Database.isPostgres())
+            return 0;
+        QSqlQuery query(Database.connection());
+        // Inside a transaction the statistics are read once unless cleared.
+        query.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        if (!query.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name "
+                                       "= 'zidave' AND wait_event_type = 'Lock'")) ||
+            !query.next())
+            return 0;
+        return query.value(0).toInt();
+    }
+    // Until the tool waits for the lock (SQLite shows no sign of it: a fixed pause).
+    int waitForWaiter() {
+        if (!Database.isPostgres()) {
+            QThread::msleep(500);
+            return 0;
+        }
+        for (int i = 0; i < 200; ++i) {
+            if (const int pid = waitingBackend())
+                return pid;
+            QThread::msleep(25);
+        }
+        return 0;
+    }
+    void release() {
+        QSqlQuery query(Database.connection());
+        query.exec(QStringLiteral("ROLLBACK"));
+    }
+
+private:
+    history::HistoryDatabase Database;
+    bool Held = false;
+};
+
+class HistorySignals : public HistoryTool {};
+
+TEST_P(HistorySignals, AbortWithThreeAndKeepNothing) {
+    TArchive archive;
+    archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
+    writeArchive(file(QStringLiteral("read.qv")), archive);
+    const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
+                             QStringLiteral("--device"), QStringLiteral("ПС"),
+                             QStringLiteral("--db"),     dbArgument()};
+    ASSERT_EQ(
+        runTool(import + QStringList{QStringLiteral("--read-at"), QStringLiteral("2026-01-01")})
+            .exitCode,
+        0);
+    std::unique_ptr<sim::Device> device;
+    const struct {
+        int signal;
+        const char* command;
+    } cases[] = {{SIGTERM, "import"},
+                 {SIGHUP, "import"},
+                 {SIGINT, "import"},
+                 {SIGTERM, "read"},
+                 {SIGINT, "history"}};
+    for (const auto& c : cases) {
+        const QString command = QString::fromLatin1(c.command);
+        if (command == u"history" && GetParam() == Engine::Sqlite)
+            continue; // a reader of SQLite never waits for a writer
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.signal));
+        QStringList arguments =
+            import + QStringList{QStringLiteral("--read-at"), QStringLiteral("2026-02-01")};
+        if (command == u"read") {
+            device = std::make_unique<sim::Device>(sim::Options{});
+            std::string error;
+            ASSERT_TRUE(device->start(error)) << error;
+            arguments = {QStringLiteral("read"),
+                         QStringLiteral("--port"),
+                         QString::fromStdString(device->slavePath()),
+                         QStringLiteral("--kind=dips"),
+                         QStringLiteral("--wait-ms=100"),
+                         QStringLiteral("--device"),
+                         QStringLiteral("ПС"),
+                         QStringLiteral("--db"),
+                         dbArgument()};
+        } else if (command == u"history") {
+            arguments = {QStringLiteral("history"), QStringLiteral("--device"),
+                         QStringLiteral("ПС"), QStringLiteral("--db"), dbArgument()};
+        }
+        HistoryHeld lock(Where);
+        ASSERT_TRUE(lock.held());
+        ChildProcess child(QStringLiteral(ZIDAVE_CLI_PATH), arguments, toolEnvironment());
+        if (command == u"read") {
+            ASSERT_TRUE(child.waitForError(": 100%", 20000)) << child.errorOutput().toStdString();
+        }
+        const int waiter = lock.waitForWaiter();
+        if (GetParam() == Engine::Postgres) {
+            ASSERT_NE(waiter, 0) << "the tool never waited for the lock";
+        }
+        QElapsedTimer clock;
+        clock.start();
+        child.signal(c.signal);
+        const std::optional<int> exitCode = child.wait(10000);
+        EXPECT_EQ(exitCode, 3) << child.errorOutput().toStdString();
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(child.errorOutput().contains("interrupted by a signal"))
+            << child.errorOutput().toStdString();
+        lock.release();
+        EXPECT_EQ(rows(QStringLiteral("reads")), 1) << "nothing of the interrupted write is kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HistorySignals, testing::Values(Engine::Sqlite, Engine::Postgres),
+                         testhistory::engineName);
+
+class StalledServer : public HistoryTool {};
+
+TEST_P(StalledServer, EndsTheImportWithinTheBoundAndKeepsNothing) {
+    TArchive archive;
+    archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
+    writeArchive(file(QStringLiteral("read.qv")), archive);
+    const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
+                             QStringLiteral("--device"), QStringLiteral("ПС"),
+                             QStringLiteral("--db"),     dbArgument()};
+    ASSERT_EQ(
+        runTool(import + QStringList{QStringLiteral("--read-at"), QStringLiteral("2026-01-01")})
+            .exitCode,
+        0);
+    HistoryHeld lock(Where);
+    ASSERT_TRUE(lock.held());
+    QProcessEnvironment environment = toolEnvironment();
+    environment.insert(QStringLiteral("ZIDAVE_HISTORY_TIMEOUT"), QStringLiteral("3"));
+    ChildProcess child(QStringLiteral(ZIDAVE_CLI_PATH),
+                       import +
+                           QStringList{QStringLiteral("--read-at"), QStringLiteral("2026-02-01")},
+                       environment);
+    // The tool's backend, stopped while it waits inside the tool's transaction; then the lock
+    // goes, so only the stop holds the tool.
+    const int backend = lock.waitForWaiter();
+    ASSERT_NE(backend, 0);
+    ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+    lock.release();
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<int> exitCode = child.wait(30000);
+    const qint64 elapsed = clock.elapsed();
+    ::kill(backend, SIGCONT);
+    EXPECT_EQ(exitCode, 74) << child.errorOutput().toStdString();
+    EXPECT_LT(elapsed, 8000);
+    EXPECT_TRUE(child.errorOutput().contains("the server did not answer within 3 s; nothing of "
+                                             "this write is kept"))
+        << child.errorOutput().toStdString();
+    EXPECT_FALSE(child.errorOutput().contains("QSql")) << "no Qt internals";
+    EXPECT_EQ(rows(QStringLiteral("reads")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StalledServer, testing::Values(Engine::Postgres),
+                         testhistory::engineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, HistoryTool, testing::Values(Engine::Sqlite, Engine::Postgres),
                          testhistory::engineName);

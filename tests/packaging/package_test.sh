@@ -47,6 +47,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = "bash-completion, qt6-translations-l10n" ] || fail "the package recommends: $recommends"
+
 echo "== installing $(basename "$deb")"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log"; fail "apt-get install"; }
@@ -57,7 +60,9 @@ for program in ro-zidave zidave-cli zidave-sim zidave-web; do
 done
 for file in /usr/share/applications/ro-zidave.desktop /usr/share/icons/hicolor/scalable/apps/ro-zidave.svg \
     /usr/share/icons/hicolor/48x48/apps/ro-zidave.png /usr/share/metainfo/ru.rozidave.RoZidave.metainfo.xml \
-    /usr/share/bash-completion/completions/zidave-cli; do
+    /usr/share/bash-completion/completions/zidave-cli /usr/share/mime/packages/ro-zidave.xml \
+    /usr/share/icons/hicolor/scalable/mimetypes/application-x-ro-zidave-archive.svg \
+    /usr/share/ro-zidave/translations/zidave-cli_ru.qm /usr/share/ro-zidave/translations/zidave-sim_ru.qm; do
     [ -f "$file" ] || fail "$file is missing"
 done
 
@@ -125,6 +130,16 @@ unit=/lib/systemd/system/zidave-web.service
 [ -f "$unit" ] || fail "$unit is missing"
 if command -v systemd-analyze >/dev/null; then
     systemd-analyze verify "$unit" || fail "systemd-analyze verify $unit"
+fi
+
+echo "== the operator's language and the type of archive files"
+usage=$(run env LC_ALL=ru_RU.UTF-8 zidave-cli help read | head -n 1)
+[[ $usage == "Использование: zidave-cli read"* ]] || fail "the installed tool under ru_RU says: $usage"
+usage=$(run env LC_ALL=C.UTF-8 zidave-cli help read | head -n 1)
+[[ $usage == "Usage: zidave-cli read"* ]] || fail "the installed tool under C says: $usage"
+if command -v xdg-mime >/dev/null && command -v mimetype >/dev/null; then
+    type=$(run env XDG_DATA_HOME="$work/data" xdg-mime query filetype "$work/demo.qv")
+    [ "$type" = application/x-ro-zidave-archive ] || fail "the installed type of a .qv is $type"
 fi
 
 echo "== completion"

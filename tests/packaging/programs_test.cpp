@@ -44,4 +44,59 @@ TEST(Programs, TheWindowEndsByItselfAfterItsFirstFrameAndKeepsItsSettings) {
     EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("Config.ini"))).size(), 220);
 }
 
+struct WindowUsage {
+    const char* name;
+    QStringList arguments;
+    const char* message;
+};
+
+class WindowBadUsage : public testing::TestWithParam<WindowUsage> {};
+
+// Said on standard error before any window, so without a display too.
+TEST_P(WindowBadUsage, Exits64WithTheReason) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const ProgramRun run = runProgram(windowProgram, GetParam().arguments, environment);
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ro-zidave --help"))) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WindowBadUsage,
+    testing::Values(
+        WindowUsage{
+            "unknown_option", {QStringLiteral("--bogus")}, "ro-zidave: unknown option --bogus"},
+        WindowUsage{"unknown_single_dash", {QStringLiteral("-x")}, "ro-zidave: unknown option -x"},
+        WindowUsage{"two_files",
+                    {QStringLiteral("a.qv"), QStringLiteral("b.qv")},
+                    "ro-zidave: unexpected argument b.qv"},
+        WindowUsage{"after_a_qt_option",
+                    {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("a.qv"),
+                     QStringLiteral("--bogus=1")},
+                    "ro-zidave: unknown option --bogus=1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Qt's own options and a file to open go through to a window that starts.
+TEST(Programs, TheWindowTakesQtsOptionsAndAFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A copy in a folder of its own, so its Config.ini lands there and not in the build.
+    const QString copy = folder.filePath(QStringLiteral("ro-zidave"));
+    ASSERT_TRUE(QFile::copy(windowProgram, copy));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("xdg")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    const ProgramRun run = runProgram(
+        copy,
+        {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--platform=offscreen"),
+         QStringLiteral("--quit-after-first-frame"), folder.filePath(QStringLiteral("none.qv"))},
+        environment, 60000);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
 } // namespace

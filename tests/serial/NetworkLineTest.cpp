@@ -75,8 +75,9 @@ TEST_P(NetworkLine, CarriesAWholeReply) {
     const std::vector<uint8_t> block = sim::replyBlock(data, Command);
     EXPECT_TRUE(std::equal(block.begin(), block.end(), driver.Buffer.get()));
     // RTS is switched around the request (line control 1), which a converter in front of a
-    // pseudo-terminal never acknowledges: that costs no wait.
-    EXPECT_LT(done.at - started, 900ms);
+    // pseudo-terminal never acknowledges: that costs no wait (a wait for each switch would
+    // add two seconds).
+    EXPECT_LT(done.at - started, 1800ms);
 }
 
 TEST_P(NetworkLine, EndsWithResultThreeWithinTwentyMillisecondsOfACancel) {

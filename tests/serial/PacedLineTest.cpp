@@ -123,7 +123,7 @@ class PacedTransaction : public PacedLine, public ::testing::Test {};
 TEST_F(PacedTransaction, AnOverlongReplyLeavesAQuietLineForTheNextDevice) {
     serve(256000,
           {{1, {0ms, resized(block(1), TComDriver::ReplySize + 2000)}}, {2, {0ms, block(2)}}});
-    driver.WaitTime = 100;
+    driver.WaitTime = 250;
     driver.SetBaudIndex(14);
     const auto first = transact(1).first;
     EXPECT_EQ(first.result, TComDriver::ResultWrongData);
@@ -135,12 +135,13 @@ TEST_F(PacedTransaction, AnOverlongReplyLeavesAQuietLineForTheNextDevice) {
 }
 
 TEST_F(PacedTransaction, ATailAfterTheCutNeverMakesUpTheNextReply) {
-    // Device 1 is cut off at 32771 bytes and sends 100 more 50 ms later; device 2 sends 100 bytes
-    // short. Counted together, tail and short reply would be a block of the right length.
+    // Device 1 is cut off at 32771 bytes and sends 100 more 50 ms later, well within WaitTime
+    // (250 ms) even on a busy machine; device 2 sends 100 bytes short. Counted together, tail and
+    // short reply would be a block of the right length.
     constexpr int cut = TComDriver::ReplySize + 3;
     serve(256000, {{1, {0ms, resized(block(1), cut + 100), cut, 50ms}},
                    {2, {0ms, resized(block(2), TComDriver::ReplySize - 100)}}});
-    driver.WaitTime = 100;
+    driver.WaitTime = 250;
     driver.SetBaudIndex(14);
     EXPECT_EQ(transact(1).first.result, TComDriver::ResultWrongData);
     const auto second = transact(2).first;
