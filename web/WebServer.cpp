@@ -378,10 +378,12 @@ void WebServer::download(const Request& request, Response& response, const std::
         response.set_content(utf8(csv), "text/csv; charset=utf-8");
     } else {
         const QLocale locale = Settings.locale;
-        const QString source = query.name;
-        const auto pdf = Drawer.draw([device = std::move(device), source, locale] {
-            return reportPdf(device.archive, device.settings, source, QDateTime::currentDateTime(),
-                             locale);
+        // The period's reads may be many: the header names the device, not one read's moment.
+        ReportSource source;
+        source.name = query.name;
+        const auto pdf = Drawer.draw([device = std::move(device), source, locale]() mutable {
+            source.madeAt = QDateTime::currentDateTime();
+            return reportPdf(device.archive, device.settings, source, locale);
         });
         if (!pdf) {
             sendProblem(request, response, 503, QStringLiteral("отчёт не составлен"));
