@@ -1,7 +1,8 @@
 // The history of reads: importing one full read (24 696 records) into SQLite and PostgreSQL,
 // importing it again (every record already kept), querying one device's year, and the size of
-// a year of monthly reads of one device. PostgreSQL runs on the tests' private server and is
-// left out, with the reason, where none can run.
+// a year of monthly reads of one device; the list of devices of a fleet of 1, 10 and 100
+// device-years, beside the query that reads every event as its peer. PostgreSQL runs on the tests'
+// private server and is left out, with the reason, where none can run.
 #include "data/DateTime.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
@@ -10,8 +11,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -176,6 +180,122 @@ void QueryDeviceYear(benchmark::State& state, Engine engine) {
     state.counters["MB_per_year"] = static_cast<double>(year - empty) / 1e6;
 }
 
+// A device-year as bulk rows: twelve monthly reads and 2000 events a list over the year.
+constexpr int eventsPerDeviceYear = EventListCount * 2000;
+
+bool fillFleet(HistoryDatabase& database, int devices) {
+    const bool postgres = database.isPostgres();
+    // The numbers 0..last: a series on the server, a recursive table in SQLite.
+    const auto series = [postgres](int last) {
+        return postgres ? QString()
+                        : QStringLiteral("WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 "
+                                         "FROM n WHERE i < %1) ")
+                              .arg(last);
+    };
+    const auto rows = [postgres](int last) {
+        return postgres ? QStringLiteral("generate_series(0, %1) AS n (i)").arg(last)
+                        : QStringLiteral("n");
+    };
+    const TDateTime yearStart = encodeDate(QDate(2025, 1, 1));
+    const TDateTime rawStart = encodeDate(QDate(2000, 1, 1));
+    QStringList settings;
+    for (const char* name : {"low_setpoint", "high_setpoint", "coefficient", "zero_level"})
+        for (int channel = 1; channel <= ChannelCount; ++channel)
+            settings << QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(channel);
+    if (!database.beginWrite().ok())
+        return false;
+    QSqlQuery query(database.connection());
+    for (int d = 1; d <= devices; ++d) {
+        const int last = eventsPerDeviceYear - 1;
+        const bool ok =
+            query.exec(QStringLiteral("INSERT INTO devices (id, name, address) VALUES (%1, "
+                                      "'device %1', 1)")
+                           .arg(d)) &&
+            query.exec(QStringLiteral("%1INSERT INTO reads (device_id, read_at, source, host, "
+                                      "settings_read, device_address, archive_period, %2) SELECT "
+                                      "%3, %4 + i * 30, 'bench', 'bench', 1, 1, 1, %5 FROM %6")
+                           .arg(series(11), settings.join(u','), QString::number(d),
+                                QString::number(yearStart + 30, 'g', 17),
+                                QStringList(settings.size(), QStringLiteral("1")).join(u','),
+                                rows(11))) &&
+            query.exec(QStringLiteral("%1INSERT INTO events (device_id, list_index, raw_time, "
+                                      "event, raw_value, real_time, first_read_id, last_read_id) "
+                                      "SELECT %2, i %% 12, %3 + (i / 12) * 0.1825, 3, 200, %4 + "
+                                      "(i / 12) * 0.1825, 1, 1 FROM %5")
+                           .replace(QStringLiteral("%%"), QStringLiteral("%"))
+                           .arg(series(last), QString::number(d),
+                                QString::number(rawStart, 'g', 17),
+                                QString::number(yearStart, 'g', 17), rows(last)));
+        if (!ok) {
+            database.rollback();
+            return false;
+        }
+    }
+    if (!database.commit().ok())
+        return false;
+    if (postgres)
+        query.exec(QStringLiteral("VACUUM ANALYZE"));
+    return true;
+}
+
+// Each fleet once per engine and size, kept for the list and its peer.
+HistoryDatabase* fleet(Engine engine, int deviceYears, benchmark::State& state) {
+    static std::map<std::pair<Engine, int>, std::unique_ptr<HistoryDatabase>> made;
+    auto& slot = made[{engine, deviceYears}];
+    if (slot)
+        return slot.get();
+    history::Location location;
+    auto database = std::make_unique<HistoryDatabase>();
+    if (!freshLocation(engine, location, state) || !openOrSkip(*database, location, state))
+        return nullptr;
+    if (!fillFleet(*database, deviceYears)) {
+        state.SkipWithError("the fleet could not be made");
+        return nullptr;
+    }
+    slot = std::move(database);
+    return slot.get();
+}
+
+void ListDevices(benchmark::State& state, Engine engine) {
+    HistoryDatabase* database = fleet(engine, static_cast<int>(state.range(0)), state);
+    if (!database)
+        return;
+    for (auto _ : state) {
+        std::vector<history::DeviceSummary> devices;
+        if (!history::listDevices(*database, devices).ok()) {
+            state.SkipWithError("the list failed");
+            return;
+        }
+        benchmark::DoNotOptimize(devices);
+    }
+}
+
+// The peer: the same list from one MIN and one MAX over all of a device's events.
+void ListDevicesByScan(benchmark::State& state, Engine engine) {
+    HistoryDatabase* database = fleet(engine, static_cast<int>(state.range(0)), state);
+    if (!database)
+        return;
+    for (auto _ : state) {
+        QSqlQuery query(database->connection());
+        query.setForwardOnly(true);
+        if (!query.exec(
+                QStringLiteral("SELECT d.name, d.address, "
+                               "(SELECT COUNT(*) FROM reads r WHERE r.device_id = d.id), "
+                               "(SELECT MIN(r.read_at) FROM reads r WHERE r.device_id = d.id), "
+                               "(SELECT MAX(r.read_at) FROM reads r WHERE r.device_id = d.id), "
+                               "(SELECT MIN(e.real_time) FROM events e WHERE e.device_id = d.id), "
+                               "(SELECT MAX(e.real_time) FROM events e WHERE e.device_id = d.id) "
+                               "FROM devices d ORDER BY d.name"))) {
+            state.SkipWithError("the scan failed");
+            return;
+        }
+        int rows = 0;
+        while (query.next())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(ImportFullRead, Sqlite, Engine::Sqlite)
@@ -197,6 +317,31 @@ BENCHMARK_CAPTURE(QueryDeviceYear, Sqlite, Engine::Sqlite)
     ->Repetitions(5);
 BENCHMARK_CAPTURE(QueryDeviceYear, Postgres, Engine::Postgres)
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
+BENCHMARK_CAPTURE(ListDevices, Sqlite, Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ListDevicesByScan, Sqlite, Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ListDevices, Postgres, Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ListDevicesByScan, Postgres, Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
     ->Repetitions(5);
 
 // Qt's event loop for the drivers, and the server stopped before Qt goes.

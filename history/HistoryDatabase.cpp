@@ -265,16 +265,8 @@ void HistoryDatabase::rollback() {
 Status HistoryDatabase::run(QSqlQuery& query, const QString& sql,
                             std::initializer_list<QVariant> values) {
     // PostgreSQL prepares only queries and data changes, never BEGIN or CREATE.
-    if (values.size() == 0) {
-        if (stopped())
-            return interrupted();
-        if (Watch)
-            Watch->started();
-        const bool done = query.exec(sql);
-        if (Watch)
-            Watch->finished();
-        return done ? Status::success() : failure(query.lastError(), sql);
-    }
+    if (values.size() == 0)
+        return watched(query, sql, [&] { return query.exec(sql); });
     if (Status status = prepare(query, sql); !status.ok())
         return status;
     for (const QVariant& value : values)
@@ -283,27 +275,23 @@ Status HistoryDatabase::run(QSqlQuery& query, const QString& sql,
 }
 
 Status HistoryDatabase::prepare(QSqlQuery& query, const QString& sql) {
-    if (stopped())
-        return interrupted();
-    if (Watch)
-        Watch->started();
-    const bool done = query.prepare(sql);
-    if (Watch)
-        Watch->finished();
-    return done ? Status::success() : failure(query.lastError(), sql);
+    return watched(query, sql, [&] { return query.prepare(sql); });
 }
 
 Status HistoryDatabase::execute(QSqlQuery& query) {
+    return watched(query, query.lastQuery(), [&] { return query.exec(); });
+}
+
+template <typename Call>
+Status HistoryDatabase::watched(QSqlQuery& query, const QString& sql, Call call) {
     if (stopped())
         return interrupted();
     if (Watch)
         Watch->started();
-    const bool done = query.exec();
+    const bool done = call();
     if (Watch)
         Watch->finished();
-    if (done)
-        return Status::success();
-    return failure(query.lastError(), query.lastQuery());
+    return done ? Status::success() : failure(query.lastError(), sql);
 }
 
 Status HistoryDatabase::failure(const QSqlError& error, const QString& doing) const {

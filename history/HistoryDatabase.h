@@ -68,6 +68,8 @@ private:
     Status openPostgres(int busyTimeoutMs);
     void watchSqliteWaits(int busyTimeoutMs);
     bool stopped() const { return Stop && Stop->load(); }
+    // call() sends a statement to the database: refused once stopped, watched on a server.
+    template <typename Call> Status watched(QSqlQuery& query, const QString& sql, Call call);
     Status interrupted() const;
 
     Location Where;

@@ -134,22 +134,44 @@ Status loadDaily(HistoryDatabase& database, qint64 id, const Range& range, Devic
 } // namespace
 
 Status listDevices(HistoryDatabase& database, std::vector<DeviceSummary>& devices) {
+    // The first and last event of each list on its own: each is one seek in the index that
+    // begins with (device_id, list_index), where one over all lists would read every event.
+    QStringList eventSpans;
+    for (int list = 0; list < EventListCount; ++list)
+        for (const char* extreme : {"MIN", "MAX"})
+            eventSpans << QStringLiteral(
+                              "(SELECT %1(e.real_time) FROM events e WHERE e.device_id = "
+                              "d.id AND e.list_index = %2)")
+                              .arg(QString::fromLatin1(extreme), QString::number(list));
     QSqlQuery query(database.connection());
     query.setForwardOnly(true);
     Status status = database.run(
         query, QStringLiteral("SELECT d.name, d.address, "
                               "(SELECT COUNT(*) FROM reads r WHERE r.device_id = d.id), "
                               "(SELECT MIN(r.read_at) FROM reads r WHERE r.device_id = d.id), "
-                              "(SELECT MAX(r.read_at) FROM reads r WHERE r.device_id = d.id), "
-                              "(SELECT MIN(e.real_time) FROM events e WHERE e.device_id = d.id), "
-                              "(SELECT MAX(e.real_time) FROM events e WHERE e.device_id = d.id) "
-                              "FROM devices d ORDER BY d.name"));
+                              "(SELECT MAX(r.read_at) FROM reads r WHERE r.device_id = d.id), %1 "
+                              "FROM devices d ORDER BY d.name")
+                   .arg(eventSpans.join(QStringLiteral(", "))));
     devices.clear();
-    while (status.ok() && query.next())
-        devices.push_back({query.value(0).toString(), query.value(1).toInt(),
-                           query.value(2).toLongLong(), optionalTime(query.value(3)),
-                           optionalTime(query.value(4)), optionalTime(query.value(5)),
-                           optionalTime(query.value(6))});
+    constexpr int firstSpan = 5;
+    while (status.ok() && query.next()) {
+        DeviceSummary device{query.value(0).toString(),
+                             query.value(1).toInt(),
+                             query.value(2).toLongLong(),
+                             optionalTime(query.value(3)),
+                             optionalTime(query.value(4)),
+                             std::nullopt,
+                             std::nullopt};
+        for (int list = 0; list < EventListCount; ++list) {
+            const auto first = optionalTime(query.value(firstSpan + 2 * list));
+            const auto last = optionalTime(query.value(firstSpan + 2 * list + 1));
+            if (first && (!device.firstEvent || *first < *device.firstEvent))
+                device.firstEvent = first;
+            if (last && (!device.lastEvent || *last > *device.lastEvent))
+                device.lastEvent = last;
+        }
+        devices.push_back(device);
+    }
     return status;
 }
 

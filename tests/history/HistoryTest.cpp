@@ -319,7 +319,9 @@ TEST_P(History, AnUnknownDeviceIsRefusedNamingTheKnownOnes) {
 }
 
 TEST_P(History, TheDeviceListCountsReadsAndSpansEvents) {
-    write(readOf("2026-03-01T09:00:00", {{0, "2000-02-10T10:00:00", 3, 1}}));
+    // The span's ends lie in different lists, neither the first.
+    write(readOf("2026-03-01T09:00:00",
+                 {{0, "2000-02-10T10:00:00", 3, 1}, {11, "2000-01-05T10:00:00", 3, 1}}));
     write(readOf("2026-05-01T09:00:00", {{4, "2000-04-10T10:00:00", 3, 1}}));
     HistoryDatabase database;
     open(database, HistoryDatabase::Mode::Read);
@@ -329,7 +331,7 @@ TEST_P(History, TheDeviceListCountsReadsAndSpansEvents) {
     EXPECT_EQ(devices[0].name, QStringLiteral("Подстанция 7"));
     EXPECT_EQ(devices[0].address, 3);
     EXPECT_EQ(devices[0].reads, 2);
-    EXPECT_EQ(iso(*devices[0].firstEvent), QStringLiteral("2026-02-10T10:00:00"));
+    EXPECT_EQ(iso(*devices[0].firstEvent), QStringLiteral("2026-01-05T10:00:00"));
     EXPECT_EQ(iso(*devices[0].lastEvent), QStringLiteral("2026-04-10T10:00:00"));
     EXPECT_EQ(iso(*devices[0].lastRead), QStringLiteral("2026-05-01T09:00:00"));
 }

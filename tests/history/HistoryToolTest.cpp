@@ -358,19 +358,28 @@ private:
     bool Held = false;
 };
 
-class HistorySignals : public HistoryTool {};
+// The history with one read kept, as the waits below find it, and the import of a second one
+// (without its --read-at); empty when the first import failed.
+class HistoryWait : public HistoryTool {
+protected:
+    QStringList importOfOneRead() {
+        TArchive archive;
+        archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
+        writeArchive(file(QStringLiteral("read.qv")), archive);
+        const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
+                                 QStringLiteral("--device"), QStringLiteral("ПС"),
+                                 QStringLiteral("--db"),     dbArgument()};
+        const ToolRun first = runTool(
+            import + QStringList{QStringLiteral("--read-at"), QStringLiteral("2026-01-01")});
+        return first.exitCode == 0 ? import : QStringList();
+    }
+};
+
+class HistorySignals : public HistoryWait {};
 
 TEST_P(HistorySignals, AbortWithThreeAndKeepNothing) {
-    TArchive archive;
-    archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
-    writeArchive(file(QStringLiteral("read.qv")), archive);
-    const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
-                             QStringLiteral("--device"), QStringLiteral("ПС"),
-                             QStringLiteral("--db"),     dbArgument()};
-    ASSERT_EQ(
-        runTool(import + QStringList{QStringLiteral("--read-at"), QStringLiteral("2026-01-01")})
-            .exitCode,
-        0);
+    const QStringList import = importOfOneRead();
+    ASSERT_FALSE(import.isEmpty());
     std::unique_ptr<sim::Device> device;
     const struct {
         int signal;
@@ -430,19 +439,11 @@ TEST_P(HistorySignals, AbortWithThreeAndKeepNothing) {
 INSTANTIATE_TEST_SUITE_P(Engines, HistorySignals, testing::Values(Engine::Sqlite, Engine::Postgres),
                          testhistory::engineName);
 
-class StalledServer : public HistoryTool {};
+class StalledServer : public HistoryWait {};
 
 TEST_P(StalledServer, EndsTheImportWithinTheBoundAndKeepsNothing) {
-    TArchive archive;
-    archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
-    writeArchive(file(QStringLiteral("read.qv")), archive);
-    const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
-                             QStringLiteral("--device"), QStringLiteral("ПС"),
-                             QStringLiteral("--db"),     dbArgument()};
-    ASSERT_EQ(
-        runTool(import + QStringList{QStringLiteral("--read-at"), QStringLiteral("2026-01-01")})
-            .exitCode,
-        0);
+    const QStringList import = importOfOneRead();
+    ASSERT_FALSE(import.isEmpty());
     HistoryHeld lock(Where);
     ASSERT_TRUE(lock.held());
     QProcessEnvironment environment = toolEnvironment();
