@@ -45,7 +45,8 @@ const std::array<PointStyle, ChannelChart::PointSeriesCount> styles{{
     {"Выход за допуск", QColor(0xe0, 0x80, 0x00), QScatterSeries::MarkerShapeRotatedRectangle, 10},
     {"Вход в допуск", QColor(0x20, 0x90, 0x30), QScatterSeries::MarkerShapeCircle, 8},
     {"Включение питания", QColor(0x20, 0x40, 0xa0), QScatterSeries::MarkerShapeStar, 12},
-    {"Значение выхода", QColor(0x80, 0x30, 0xa0), QScatterSeries::MarkerShapeRectangle, 6},
+    // Hollow and larger than the out it often shares its moment and value with, so that both show.
+    {"Значение выхода", QColor(0x80, 0x30, 0xa0), QScatterSeries::MarkerShapeRectangle, 14},
     {"Неизвестное событие", QColor(0x70, 0x70, 0x70), QScatterSeries::MarkerShapePentagon, 8},
 }};
 
@@ -56,9 +57,11 @@ QImage markerImage(const PointStyle& style) {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(style.color.darker(140), 1));
-    painter.setBrush(style.color);
-    const QRectF box(1, 1, style.size, style.size);
+    const bool hollow = style.shape == QScatterSeries::MarkerShapeRectangle;
+    painter.setPen(QPen(hollow ? style.color : style.color.darker(140), hollow ? 2 : 1));
+    painter.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(style.color));
+    const QRectF box =
+        QRectF(1, 1, style.size, style.size).adjusted(hollow, hollow, -hollow, -hollow);
     const QPointF c = box.center();
     const qreal r = style.size / 2;
     switch (style.shape) {
@@ -189,6 +192,9 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
     Empty = std::all_of(PointSeries.begin(), PointSeries.end(),
                         [](const QXYSeries* s) { return s->count() == 0; });
     addReferenceLines(settings);
+    // Under the markers: the dips as bars down from the nominal, the density of events.
+    addSeries(DipBars);
+    addSeries(Density);
     for (QXYSeries* series : PointSeries) {
         // Unknown codes are rare: their legend entry only when there are some.
         if (series == PointSeries[Unknown] && series->count() == 0) {
@@ -213,6 +219,7 @@ ChannelChart::ChannelChart(const TArchive& archive, const TSettingsBlock& settin
     connect(this, &QChart::plotAreaChanged, this, [this] {
         labelTime();
         labelVoltage();
+        showDensity();
     });
     ShowAll();
 }
@@ -281,6 +288,63 @@ void ChannelChart::addEvents(const ChannelRecords& records, const EventYear& yea
         }
     for (int i = Dips; i < PointSeriesCount; ++i)
         PointSeries[static_cast<std::size_t>(i)]->replace(points[static_cast<std::size_t>(i)]);
+
+    // One line that runs along the nominal and drops to each dip's residual and back.
+    QList<QPointF> dips = points[Dips];
+    std::sort(dips.begin(), dips.end(),
+              [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+    QList<QPointF> bars;
+    bars.reserve(dips.size() * 3);
+    for (const QPointF& dip : dips)
+        bars << QPointF(dip.x(), nominal) << dip << QPointF(dip.x(), nominal);
+    DipBars = new QLineSeries;
+    DipBars->setPen(QPen(styles[Dips].color, 1));
+    DipBars->replace(bars);
+    Density = new QLineSeries;
+    Density->setName(QStringLiteral("Плотность событий"));
+    Density->setPen(QPen(QColor(0x60, 0x60, 0x60, 0xc0), 2));
+}
+
+// When the events in view outnumber the plot's pixels their markers would merge into bands:
+// then a bar per two pixels gives their count, up to a fifth of the plot's height, instead.
+void ChannelChart::showDensity() {
+    const double from = XAxis->min();
+    const double to = XAxis->max();
+    const qreal width = plotArea().width() > 0 ? plotArea().width() : 600;
+    const int bins = std::max(1, static_cast<int>(width / 2));
+    std::vector<int> counts(static_cast<std::size_t>(bins), 0);
+    int inView = 0;
+    for (int i = Dips; i < PointSeriesCount; ++i)
+        if (const QXYSeries* series = PointSeries[static_cast<std::size_t>(i)])
+            for (const QPointF& p : series->points())
+                if (p.x() >= from && p.x() <= to) {
+                    ++inView;
+                    const auto bin = static_cast<std::size_t>(
+                        std::min<double>(bins - 1, (p.x() - from) / (to - from) * bins));
+                    ++counts[bin];
+                }
+    const bool dense = inView > width;
+    for (int i = Dips; i < PointSeriesCount; ++i)
+        if (QXYSeries* series = PointSeries[static_cast<std::size_t>(i)])
+            series->setVisible(!dense);
+    DipBars->setVisible(!dense);
+    if (!dense) {
+        Density->clear();
+        BinCounts.clear();
+        return;
+    }
+    BinCounts = counts;
+    const int most = *std::max_element(counts.begin(), counts.end());
+    const double base = YAxis->min();
+    const double tallest = (YAxis->max() - YAxis->min()) / 5;
+    QList<QPointF> bars;
+    bars.reserve(bins * 3);
+    for (int bin = 0; bin < bins; ++bin) {
+        const double x = from + (bin + 0.5) * (to - from) / bins;
+        const int count = counts[static_cast<std::size_t>(bin)];
+        bars << QPointF(x, base) << QPointF(x, base + tallest * count / most) << QPointF(x, base);
+    }
+    Density->replace(bars);
 }
 
 void ChannelChart::addReferenceLines(const TSettingsBlock& settings) {
@@ -307,7 +371,7 @@ void ChannelChart::addLegend() {
     for (QXYSeries* series : PointSeries)
         if (series)
             entries.push_back({series->name(), series->pen(), series->lightMarker()});
-    for (QLineSeries* line : {Nominal, LowSetpoint, HighSetpoint})
+    for (QLineSeries* line : {Nominal, LowSetpoint, HighSetpoint, Density})
         entries.push_back({line->name(), line->pen(), QImage()});
     LegendItem = new ChartLegend(this);
     LegendItem->SetFont(XAxis->labelsFont());
@@ -371,6 +435,7 @@ void ChannelChart::ShowTime(double fromMs, double toMs) {
     XAxis->setRange(middle - span / 2, middle + span / 2);
     labelTime();
     fitVoltage();
+    showDensity();
 }
 
 void ChannelChart::ShowVoltage(double from, double to) {
@@ -436,15 +501,26 @@ void ChannelChart::labelTime() {
     const QFontMetricsF metrics(XAxis->labelsFont());
     const qreal width = plotArea().width() > 0 ? plotArea().width() : 600;
     const double span = XAxis->max() - XAxis->min();
-    // The most ticks whose widest label fits between two of them.
-    axis::TimeTicks ticks;
-    for (int fit = std::max(2, static_cast<int>(width / 30)); fit >= 2; --fit) {
-        ticks = axis::timeTicks(XAxis->min(), XAxis->max(), fit, Locale);
+    const auto fits = [&](const axis::TimeTicks& candidate) {
         qreal widest = 0;
-        for (const axis::Tick& tick : ticks.ticks)
+        for (const axis::Tick& tick : candidate.ticks)
             widest = std::max(widest, metrics.horizontalAdvance(tick.label));
-        if (static_cast<double>(ticks.stepMs) / span * width >= widest + labelGap)
-            break;
+        return static_cast<double>(candidate.stepMs) / span * width >= widest + labelGap;
+    };
+    // The most ticks whose widest label fits between two of them, found by halving: fewer
+    // ticks mean a longer step, so whether they fit changes once along the count.
+    int low = 2;
+    int high = std::max(2, static_cast<int>(width / 30));
+    axis::TimeTicks ticks = axis::timeTicks(XAxis->min(), XAxis->max(), low, Locale);
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        axis::TimeTicks candidate = axis::timeTicks(XAxis->min(), XAxis->max(), middle, Locale);
+        if (fits(candidate)) {
+            low = middle;
+            ticks = std::move(candidate);
+        } else {
+            high = middle - 1;
+        }
     }
     if (XAxis->titleText() != ticks.caption)
         XAxis->setTitleText(ticks.caption);
@@ -468,7 +544,7 @@ ChannelChart::PointRef ChannelChart::PointAt(QPointF position, qreal radius) {
     PointRef nearest;
     qreal best = radius * radius;
     for (QXYSeries* series : PointSeries) {
-        if (!series)
+        if (!series || !series->isVisible())
             continue;
         const QList<QPointF> points = series->points();
         for (qsizetype i = 0; i < points.size(); ++i) {

@@ -40,6 +40,9 @@ public:
     QCategoryAxis* TimeAxis() const { return XAxis; }
     QCategoryAxis* VoltageAxis() const { return YAxis; }
     const ChartLegend* Legend() const { return LegendItem; }
+    // While the events in view outnumber the plot's pixels their markers are hidden and bars
+    // give their count per two pixels: these counts, left to right; empty otherwise.
+    const std::vector<int>& DensityCounts() const { return BinCounts; }
 
     // Names the device or file and the period in view after the channel in the title, as a
     // picture of the chart carries them: "Канал 2 - 220 В — demo.qv, 01.03.2026 – 30.03.2026".
@@ -96,6 +99,9 @@ private:
     QLineSeries* HighSetpoint;
     QCategoryAxis* XAxis;
     QCategoryAxis* YAxis;
+    QLineSeries* DipBars = nullptr;
+    QLineSeries* Density = nullptr;
+    std::vector<int> BinCounts;
     ChartLegend* LegendItem;
     double FullFrom = 0;
     double FullTo = 0;
@@ -106,6 +112,7 @@ private:
     void addLegend();
     void findFullSpan();
     void fitVoltage();
+    void showDensity();
     void labelTime();
     void labelVoltage();
     int seriesIndex(const QXYSeries* series) const;

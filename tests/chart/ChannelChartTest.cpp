@@ -4,7 +4,12 @@
 #include "data/DateTime.h"
 #include "data/QV.h"
 
+#include "chart/ChartPicture.h"
+
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -48,6 +53,30 @@ TEST(ChannelChartRecords, AFileOpenedTwiceDrawsEachRecordOnce) {
         EXPECT_EQ(doubled.Series(points)->count(), single.Series(points)->count()) << points;
         EXPECT_GT(single.Series(points)->count(), 0) << points;
     }
+}
+
+// The full archive of a channel at full view: more events than pixels, so their count per bin
+// stands for them; zoomed to an hour they separate and show as points again.
+TEST(ChannelChartDensity, DenseEventsShowAsCountsUntilTheySeparate) {
+    TArchive archive;
+    for (int n = 0; n < 4096; ++n)
+        archive.Events[0].push_back({36526.0 + n / 100.0, static_cast<uint8_t>(n % 2 ? 12 : 3),
+                                     static_cast<uint16_t>(150 + n % 60)});
+    archive.Daily[0].push_back({encodeDate(QDate(2026, 12, 1)), 0.25, 190, 0.75, 230});
+    ChannelChart chart(archive, TSettingsBlock{}, 0, QLocale::c());
+    QImage image(900, 500, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    paintChart(chart, painter, QRectF(0, 0, 900, 500));
+    const auto& counts = chart.DensityCounts();
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 4096);
+    EXPECT_FALSE(chart.Series(ChannelChart::Dips)->isVisible());
+
+    const double first = chart.Series(ChannelChart::Dips)->at(0).x();
+    chart.ShowTime(first - 1800e3, first + 1800e3);
+    EXPECT_TRUE(chart.DensityCounts().empty());
+    EXPECT_TRUE(chart.Series(ChannelChart::Dips)->isVisible());
+    EXPECT_TRUE(chart.Series(ChannelChart::BackIns)->isVisible());
 }
 
 TEST(ChannelChartTexts, LegendAndAxisFollowTheLocale) {
