@@ -92,6 +92,18 @@ QString placeholders(int columns, int rows) {
 
 const QString readAtOf = QStringLiteral("(SELECT r.read_at FROM reads r WHERE r.id = %1)");
 
+// A row for each event written: 1 for one this read added (first and last read are this one),
+// 0 for one it only changed (then one of them is another read). Events it leaves as they were
+// give no row. So the write counts what is new without counting the device's events.
+const QString newEventMark =
+    QStringLiteral("CASE WHEN first_read_id = last_read_id THEN 1 ELSE 0 END");
+
+// Adds the marks of the statement just run to newEvents.
+void countNewEvents(QSqlQuery& query, qint64& newEvents) {
+    while (query.next())
+        newEvents += query.value(0).toLongLong();
+}
+
 // What an event already kept takes from this read: the real year and first read when this
 // read is earlier than its first, the last read when it is later than its last.
 QString eventConflict() {
@@ -106,8 +118,8 @@ QString eventConflict() {
                "ELSE events.first_read_id END, "
                "last_read_id = CASE WHEN %2 THEN excluded.last_read_id "
                "ELSE events.last_read_id END "
-               "WHERE %1 OR %2")
-        .arg(earlier, later);
+               "WHERE %1 OR %2 RETURNING %3")
+        .arg(earlier, later, newEventMark);
 }
 constexpr int eventConflictValues = 5; // the read's moment, once for each "?" above
 
@@ -152,7 +164,7 @@ template <typename Value> QString arrayText(const std::vector<EventRow>& rows, V
 }
 
 Status insertEventArrays(HistoryDatabase& database, const std::vector<EventRow>& rows,
-                         qint64 deviceId, qint64 readId, TDateTime readAt) {
+                         qint64 deviceId, qint64 readId, TDateTime readAt, qint64& newEvents) {
     if (rows.empty())
         return Status::success();
     QSqlQuery query(database.connection());
@@ -169,7 +181,10 @@ Status insertEventArrays(HistoryDatabase& database, const std::vector<EventRow>&
         query.addBindValue(value);
     for (int i = 0; i < eventConflictValues; ++i)
         query.addBindValue(readAt);
-    return database.execute(query);
+    Status status = database.execute(query);
+    if (status.ok())
+        countNewEvents(query, newEvents);
+    return status;
 }
 
 QString dailyInsert(int rows) {
@@ -184,10 +199,10 @@ QString dailyInsert(int rows) {
 }
 
 // Runs insert(rows) over rows in chunks; bindHead binds what comes before the rows, bindRow
-// one row, bindTail what follows them.
+// one row, bindTail what follows them. The marks that the statements return add to newRows.
 template <typename Row, typename BindHead, typename BindRow, typename BindTail>
 Status insertChunks(HistoryDatabase& database, const std::vector<Row>& rows, QString (*insert)(int),
-                    BindHead bindHead, BindRow bindRow, BindTail bindTail) {
+                    BindHead bindHead, BindRow bindRow, BindTail bindTail, qint64& newRows) {
     QSqlQuery full(database.connection());
     bool fullPrepared = false;
     constexpr int perStatement = rowsPerStatement;
@@ -209,17 +224,9 @@ Status insertChunks(HistoryDatabase& database, const std::vector<Row>& rows, QSt
         bindTail(query);
         if (Status status = database.execute(query); !status.ok())
             return status;
+        countNewEvents(query, newRows);
     }
     return Status::success();
-}
-
-Status countOf(HistoryDatabase& database, const QString& table, qint64 deviceId, qint64& count) {
-    QSqlQuery query(database.connection());
-    Status status = database.run(
-        query, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE device_id = ?").arg(table),
-        {deviceId});
-    count = status.ok() && query.next() ? query.value(0).toLongLong() : 0;
-    return status;
 }
 
 Status idOf(HistoryDatabase& database, QSqlQuery& query, qint64& id) {
@@ -292,12 +299,11 @@ Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QSt
     Status status = writeDevice(database, name, read.address, deviceId);
     if (status.ok())
         status = writeReadRow(database, read, deviceId, readId, summary.readWasKnown);
-    qint64 before = 0;
-    if (status.ok())
-        status = countOf(database, QStringLiteral("events"), deviceId, before);
     const std::vector<EventRow> events = eventRows(read);
+    summary.newEvents = 0;
     if (status.ok() && database.isPostgres())
-        status = insertEventArrays(database, events, deviceId, readId, read.readAt);
+        status =
+            insertEventArrays(database, events, deviceId, readId, read.readAt, summary.newEvents);
     else if (status.ok())
         status = insertChunks(
             database, events, eventInsert,
@@ -316,8 +322,10 @@ Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QSt
             [&](QSqlQuery& q) {
                 for (int i = 0; i < eventConflictValues; ++i)
                     q.addBindValue(read.readAt);
-            });
+            },
+            summary.newEvents);
     const std::vector<DailyRow> days = dailyRows(read);
+    qint64 daysReturned = 0; // the daily insert returns no rows
     if (status.ok())
         status = insertChunks(
             database, days, dailyInsert, [](QSqlQuery&) {},
@@ -329,11 +337,7 @@ Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QSt
                       QVariant(readId)})
                     q.addBindValue(v);
             },
-            [&](QSqlQuery& q) { q.addBindValue(read.readAt); });
-    qint64 after = 0;
-    if (status.ok())
-        status = countOf(database, QStringLiteral("events"), deviceId, after);
-    summary.newEvents = after - before;
+            [&](QSqlQuery& q) { q.addBindValue(read.readAt); }, daysReturned);
     summary.events = static_cast<qint64>(events.size());
     summary.days = static_cast<qint64>(days.size());
     return status;

@@ -110,8 +110,13 @@ TEST_P(History, OverlappingReadsGiveTheUnionWhateverTheOrderOfImport) {
     const ReadRecord april = readOf("2026-04-01T09:00:00", {{0, "2000-02-10T10:00:00", 3, 210},
                                                             {0, "2000-03-10T10:00:00", 3, 220}});
     // The later read first: the event both saw still takes its year from the earlier one.
-    write(april);
-    write(march);
+    history::WriteSummary first, second, later;
+    write(april, &first);
+    write(march, &second);
+    // New are only the events not kept before, also when a kept one changes its first read.
+    EXPECT_EQ(first.newEvents, 2);
+    EXPECT_EQ(second.newEvents, 1);
+    EXPECT_EQ(second.events, 2);
     EXPECT_EQ(rows(QStringLiteral("events")), 3);
     EXPECT_EQ(rows(QStringLiteral("reads")), 2);
     EXPECT_EQ(eventsOf(load(), 0),
@@ -130,6 +135,11 @@ TEST_P(History, OverlappingReadsGiveTheUnionWhateverTheOrderOfImport) {
     EXPECT_EQ(seen, (std::vector<std::string>{"2026-03-01T09:00:00 2026-03-01T09:00:00",
                                               "2026-03-01T09:00:00 2026-04-01T09:00:00",
                                               "2026-04-01T09:00:00 2026-04-01T09:00:00"}));
+    write(readOf("2026-05-01T09:00:00",
+                 {{0, "2000-03-10T10:00:00", 3, 220}, {0, "2000-04-10T10:00:00", 3, 230}}),
+          &later);
+    EXPECT_EQ(later.newEvents, 1) << "a kept event whose last read moves is not new";
+    EXPECT_EQ(rows(QStringLiteral("events")), 4);
 }
 
 TEST_P(History, RecordsThatCarryTheirYearMeetTheirRawSelves) {
