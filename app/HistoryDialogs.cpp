@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -26,6 +27,13 @@ QDateEdit* dateEdit(QWidget* parent) {
 }
 
 } // namespace
+
+int titleRoom(const QDialog& dialog) {
+    // The title bar holds the title beside the window's icon and three buttons, each about as
+    // wide as the bar is high.
+    const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    return dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 4 * bar;
+}
 
 TSaveToHistoryDialog::TSaveToHistoryDialog(const QStringList& knownDevices, const QString& proposed,
                                            QWidget* parent)
@@ -69,6 +77,8 @@ TOpenFromHistoryDialog::TOpenFromHistoryDialog(std::vector<history::DeviceSummar
     layout->addRow(buttons);
     connect(DeviceBox, &QComboBox::currentIndexChanged, this, &TOpenFromHistoryDialog::showSpanOf);
     showSpanOf(DeviceBox->currentIndex());
+    // The two date rows alone are narrower than the title.
+    setMinimumWidth(titleRoom(*this));
 }
 
 void TOpenFromHistoryDialog::showSpanOf(int index) {

@@ -21,6 +21,9 @@ public:
     QComboBox* DeviceBox;
 };
 
+// The width a dialog needs for its title in its title bar, in the dialog's own font.
+int titleRoom(const QDialog& dialog);
+
 struct HistoryChoice {
     QString device;
     QDate from, to;

@@ -2,6 +2,10 @@
 #include "ModalCloser.h"
 #include "WindowFixture.h"
 
+#include "app/HistoryDialogs.h"
+
+#include <QStyle>
+
 namespace {
 
 TEST_F(WindowTest, FileDialogsAreMadeOnFirstUseAndKept) {
@@ -33,6 +37,20 @@ TEST_F(WindowTest, FileDialogsAreMadeOnFirstUseAndKept) {
         EXPECT_EQ(form.get()->*c.dialog, dialog) << "the dialog is made once";
     }
     EXPECT_TRUE(form->SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+// Its title beside the title bar's icon and three buttons, in the font the dialog shows.
+TEST_F(WindowTest, TheTitleOfOpenFromHistoryFits) {
+    history::DeviceSummary device;
+    device.name = QStringLiteral("ПС");
+    TOpenFromHistoryDialog dialog({device}, form.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const int title = QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle());
+    const int button = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Открыть из истории"));
+    EXPECT_GE(dialog.width(), title + 4 * button)
+        << "title " << title << " px, buttons " << button << " px each";
 }
 
 } // namespace

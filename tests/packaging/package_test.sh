@@ -32,7 +32,11 @@ installed_packages() {
 }
 packages_before=$(installed_packages)
 cleanup() {
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+    # The simulator's end status must not stop the cleanup under set -e.
+    if [ -n "$sim_pid" ]; then
+        kill "$sim_pid" 2>/dev/null || true
+        wait "$sim_pid" 2>/dev/null || true
+    fi
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ro-zidave >/dev/null 2>&1 || true
     # Whatever apt brought in for the package goes too.
     local added
@@ -101,10 +105,10 @@ run zidave-cli settings "$work/demo.qv" | grep -q . || fail "zidave-cli settings
 echo "read $(stat -c %s "$work/demo.qv") bytes from $port"
 
 echo "== the operator's language and the type of archive files"
-usage=$(run env LC_ALL=ru_RU.UTF-8 zidave-cli help read | head -n 1)
-[[ $usage == "Использование: zidave-cli read"* ]] || fail "the installed tool under ru_RU says: $usage"
-usage=$(run env LC_ALL=C.UTF-8 zidave-cli help read | head -n 1)
-[[ $usage == "Usage: zidave-cli read"* ]] || fail "the installed tool under C says: $usage"
+usage=$(run env LC_ALL=ru_RU.UTF-8 zidave-cli help read) || fail "zidave-cli help read under ru_RU"
+[[ $usage == "Использование: zidave-cli read"* ]] || fail "the installed tool under ru_RU says: ${usage%%$'\n'*}"
+usage=$(run env LC_ALL=C.UTF-8 zidave-cli help read) || fail "zidave-cli help read under C"
+[[ $usage == "Usage: zidave-cli read"* ]] || fail "the installed tool under C says: ${usage%%$'\n'*}"
 if command -v xdg-mime >/dev/null && command -v mimetype >/dev/null; then
     type=$(run env XDG_DATA_HOME="$work/data" xdg-mime query filetype "$work/demo.qv")
     [ "$type" = application/x-ro-zidave-archive ] || fail "the installed type of a .qv is $type"
