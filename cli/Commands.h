@@ -15,6 +15,7 @@ int plotCommand(const QStringList& arguments);
 int reportCommand(const QStringList& arguments);
 int importCommand(const QStringList& arguments);
 int historyCommand(const QStringList& arguments);
+int collectCommand(const QStringList& arguments);
 // The general help, or the help of the command named.
 int helpCommand(const QStringList& arguments);
 

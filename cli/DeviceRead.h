@@ -17,5 +17,11 @@ namespace cli {
 // (a read of its own runs) gives 1 at once.
 uint8_t runDeviceRead(TQV& store, uint8_t address, std::optional<uint8_t> kind,
                       InterruptWatch& interrupt, const std::function<void(int)>& onProgress);
+// The same on any thread with an event loop of its own: the read ends with 3 within
+// milliseconds once cancelled() turns true (the interrupt, if given, ends it at once).
+uint8_t runDeviceRead(TQV& store, uint8_t address, std::optional<uint8_t> kind,
+                      const std::function<bool()>& cancelled,
+                      const std::function<void(int)>& onProgress,
+                      InterruptWatch* interrupt = nullptr);
 
 } // namespace cli

@@ -8,6 +8,9 @@ enum ExitCode : int {
     ExitPort = 1,
     ExitWrongData = 2,
     ExitAborted = 3,
+    // collect: some due monitors were not read, or none of them.
+    ExitSomeFailed = 1,
+    ExitNoneCollected = 2,
     ExitUsage = 64,
     // An archive or configuration file that cannot be read.
     ExitNoInput = 66,

@@ -16,6 +16,7 @@ extern const char* const plot;
 extern const char* const report;
 extern const char* const import;
 extern const char* const history;
+extern const char* const collect;
 extern const char* const help;
 
 } // namespace cli::helptext

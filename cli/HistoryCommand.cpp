@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "ExitCode.h"
 #include "ExportDestination.h"
+#include "FleetStatusTable.h"
 #include "HistoryOptions.h"
 #include "InterruptWatch.h"
 #include "MomentText.h"
@@ -16,13 +17,13 @@
 #include "TextTable.h"
 
 #include "data/CellText.h"
+#include "data/RequestKindNames.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <array>
 
 namespace cli {
 
@@ -32,13 +33,10 @@ const QString command = QStringLiteral("history");
 
 using Format = TableFormat;
 
-// Index = request kind.
-constexpr std::array<const char16_t*, 4> kindNames{u"dips", u"excursions", u"excursion-values",
-                                                   u"daily"};
-
 struct HistoryOptions {
     HistoryTarget history;
     bool devices = false;
+    std::optional<QString> fleetFile; // with --status
     history::Range range;
     Format format = Format::Tsv;
 };
@@ -70,12 +68,12 @@ bool parseLists(const ParsedArguments& arguments, history::Range& range, QString
         range.firstList = range.lastList = *index;
     }
     if (kind) {
-        for (std::size_t i = 0; i < kindNames.size(); ++i)
-            if (*kind == QStringView(kindNames[i])) {
-                range.firstList = static_cast<int>(i) * ChannelCount;
-                range.lastList = range.firstList + ChannelCount - 1;
-                return true;
-            }
+        // The settings are no list.
+        if (const auto named = requestKindNamed(*kind); named && *named != rkSettings) {
+            range.firstList = int(*named) * ChannelCount;
+            range.lastList = range.firstList + ChannelCount - 1;
+            return true;
+        }
         error =
             Text::tr("--kind %1: expected dips, excursions, excursion-values or daily").arg(*kind);
         return false;
@@ -95,14 +93,25 @@ std::optional<HistoryOptions> parseHistoryOptions(const ParsedArguments& argumen
         return std::nullopt;
     options.history = *target;
     options.devices = arguments.hasFlag(QStringLiteral("--devices"));
-    if (options.devices == !options.history.device.isEmpty()) {
-        error = Text::tr("give --device NAME, or --devices for the list of devices");
+    const bool status = arguments.hasFlag(QStringLiteral("--status"));
+    if (int(options.devices) + int(status) + int(!options.history.device.isEmpty()) != 1) {
+        error = Text::tr("give --device NAME, --devices for the list of devices, or --status "
+                         "for the monitors of the fleet file");
+        return std::nullopt;
+    }
+    if (status) {
+        options.fleetFile = arguments.value(QStringLiteral("--fleet"))
+                                .value_or(QStringLiteral("/etc/ro-zidave/fleet.ini"));
+        options.devices = true; // takes the options that --devices takes
+    } else if (arguments.value(QStringLiteral("--fleet"))) {
+        error = Text::tr("--fleet goes with --status");
         return std::nullopt;
     }
     if (options.devices &&
         (arguments.value(QStringLiteral("--from")) || arguments.value(QStringLiteral("--to")) ||
          arguments.value(QStringLiteral("--list")) || arguments.value(QStringLiteral("--kind")))) {
-        error = Text::tr("--devices takes no --from, --to, --list or --kind");
+        error = Text::tr("%1 takes no --from, --to, --list or --kind")
+                    .arg(status ? QStringLiteral("--status") : QStringLiteral("--devices"));
         return std::nullopt;
     }
     options.range.from = dayOption(arguments, QStringLiteral("--from"), error);
@@ -213,12 +222,23 @@ int historyCommand(const QStringList& arguments) {
                                {QStringLiteral("--to")},
                                {QStringLiteral("--list")},
                                {QStringLiteral("--kind")},
-                               {QStringLiteral("--format")}});
+                               {QStringLiteral("--format")},
+                               {QStringLiteral("--status"), false},
+                               {QStringLiteral("--fleet")}});
     int earlyExit = ExitSuccess;
     const auto options =
         parseCommandOptions(command, arguments, specs, parseHistoryOptions, earlyExit);
     if (!options)
         return earlyExit;
+    std::optional<fleet::Fleet> fleet;
+    if (options->fleetFile) {
+        QString error;
+        fleet = fleet::loadFleet(*options->fleetFile, error);
+        if (!fleet) {
+            printMessage(error);
+            return ExitNoInput;
+        }
+    }
     const InterruptWatch interrupt;
     history::HistoryDatabase database;
     database.stopWhen(&interrupt.flag());
@@ -226,8 +246,9 @@ int historyCommand(const QStringList& arguments) {
             database.open(options->history.location, history::HistoryDatabase::Mode::Read);
         !status.ok())
         return reportHistoryFailure(status);
-    const int status = options->devices ? printDevices(database, options->format)
-                                        : printDevice(database, *options);
+    const int status = fleet              ? printFleetStatus(database, *fleet, options->format)
+                       : options->devices ? printDevices(database, options->format)
+                                          : printDevice(database, *options);
     return interrupt.interrupted() ? ExitAborted : status;
 }
 

@@ -229,9 +229,12 @@ const char* const history =
                          [--list N | --kind KIND] [--format tsv|csv|json]
                          [--db DB]
        zidave-cli history --devices [--format tsv|csv|json] [--db DB]
+       zidave-cli history --status [--fleet FILE] [--format tsv|csv|json]
+                         [--db DB]
 Prints what the history keeps of a device as the window's grids show it, with
 real years, in the regional formats of the current locale; or the known devices
-with their addresses, reads and the span of their events.
+with their addresses, reads and the span of their events; or where each monitor
+of the fleet file stands.
 
   --device NAME      the device
   --from DATE        the first day, YYYY-MM-DD (default: the first kept)
@@ -242,6 +245,11 @@ with their addresses, reads and the span of their events.
   --format F         tsv (default), csv (one list: needs --list), json
   --devices          the known devices instead; the history they come from is
                      named on standard error
+  --status           each monitor of the fleet file: its last good read, the
+                     last attempt of collect with its outcome, and whether it is
+                     overdue (exit status 1 when one is)
+  --fleet FILE       the fleet file of --status (default
+                     /etc/ro-zidave/fleet.ini)
 %1  --help             this text
 
 Values are scaled by the coefficients of the device's latest settings read up to
@@ -254,6 +262,31 @@ Exit status: 0 printed; 3 aborted by Ctrl-C, SIGTERM or SIGHUP; 64 bad usage;
 66 no such device; 74 the history cannot be opened, is damaged, is not a history
 or is of a newer version; 75 the history was locked by another program for too
 long (try again later).
+)");
+
+const char* const collect = QT_TRANSLATE_NOOP(
+    "cli", R"(Usage: zidave-cli collect [--fleet FILE] [--db DB] [--config FILE] [--dry-run]
+                         [--wait] [--lock-dir DIR] [--parallel N]
+Reads every monitor of the fleet file that has no good read within its interval
+(every = ... of its section): one at a time on each line, the lines in parallel.
+A failed try is tried again after 1 s, then 2 s, 4 s ... within the monitor's
+time limit. Every try is recorded in the history (see history --status), each
+good read kept there as read --device keeps it. One line per monitor on
+standard error.
+
+  --fleet FILE       the fleet file (default /etc/ro-zidave/fleet.ini)
+%1  --config FILE      port defaults from FILE instead of the program's Config.ini
+  --dry-run          say which monitors are due and where they would be read
+  --wait             wait for a line that another collect is reading (default:
+                     leave its monitors to the next run)
+  --lock-dir DIR     the folder of the line locks (default
+                     $XDG_RUNTIME_DIR/ro-zidave)
+  --parallel N       at most N lines at once (default 16)
+  --help             this text
+
+Exit status: 0 every due monitor read and kept (or none due), 1 some failed or
+were left, 2 none of them could be read, 3 aborted, 66 the fleet file cannot be
+read or is wrong (the message names its line and key), 74/75 the history.
 )");
 
 const char* const help = QT_TRANSLATE_NOOP("cli", R"(Usage: zidave-cli help [COMMAND]

@@ -44,7 +44,8 @@ std::vector<uint8_t> staleJunk() {
 struct Device::Impl {
     Options options;
     ScenarioData data;
-    std::map<uint8_t, std::vector<uint8_t>> blocks;
+    // By address and command.
+    std::map<std::pair<uint8_t, uint8_t>, std::vector<uint8_t>> blocks;
     PtyLine line{options.baud, options.bitsPerByte};
     bool opened = false;
     FILE* log = nullptr;
@@ -89,8 +90,16 @@ bool Device::Impl::open(std::string& error) {
             return fail("cannot link " + options.linkPath);
         linked = true;
     }
-    for (uint8_t command : {0xA0, 0xA4, 0xA8, 0xAE, 0xAC})
-        blocks[command] = replyBlock(data, command);
+    std::vector<uint8_t> addresses{options.address};
+    addresses.insert(addresses.end(), options.busAddresses.begin(), options.busAddresses.end());
+    for (const uint8_t address : addresses) {
+        // Each device of the bus names its own address in its settings block.
+        ScenarioData own = data;
+        if (address != options.address)
+            own.settings.deviceAddress = address;
+        for (uint8_t command : {0xA0, 0xA4, 0xA8, 0xAE, 0xAC})
+            blocks[{address, command}] = replyBlock(own, command);
+    }
     return true;
 }
 
@@ -142,8 +151,8 @@ void Device::Impl::record(const std::array<uint8_t, 2>& request) {
 // False when the device has stopped serving.
 bool Device::Impl::answer(const std::array<uint8_t, 2>& request) {
     record(request);
-    const auto found = blocks.find(request[1]);
-    if (request[0] != options.address || found == blocks.end())
+    const auto found = blocks.find({request[0], request[1]});
+    if (found == blocks.end())
         return true;
     const std::vector<uint8_t>& block = found->second;
 

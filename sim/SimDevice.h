@@ -55,6 +55,9 @@ std::vector<uint8_t> replyBlock(const ScenarioData& data, uint8_t command);
 
 struct Options {
     uint8_t address = 1;
+    // More devices on the same line, each answering at its address with the same scenario
+    // (and the same fault).
+    std::vector<uint8_t> busAddresses{};
     Scenario scenario = Scenario::Demo;
     bool echo = false;
     int baud = 0; // 0: as fast as the pseudo-terminal takes it

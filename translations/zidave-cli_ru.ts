@@ -836,9 +836,12 @@ Ctrl-C, SIGTERM или SIGHUP прерывают импорт: от файла, 
                          [--list N | --kind KIND] [--format tsv|csv|json]
                          [--db DB]
        zidave-cli history --devices [--format tsv|csv|json] [--db DB]
+       zidave-cli history --status [--fleet FILE] [--format tsv|csv|json]
+                         [--db DB]
 Prints what the history keeps of a device as the window&apos;s grids show it, with
 real years, in the regional formats of the current locale; or the known devices
-with their addresses, reads and the span of their events.
+with their addresses, reads and the span of their events; or where each monitor
+of the fleet file stands.
 
   --device NAME      the device
   --from DATE        the first day, YYYY-MM-DD (default: the first kept)
@@ -849,6 +852,11 @@ with their addresses, reads and the span of their events.
   --format F         tsv (default), csv (one list: needs --list), json
   --devices          the known devices instead; the history they come from is
                      named on standard error
+  --status           each monitor of the fleet file: its last good read, the
+                     last attempt of collect with its outcome, and whether it is
+                     overdue (exit status 1 when one is)
+  --fleet FILE       the fleet file of --status (default
+                     /etc/ro-zidave/fleet.ini)
 %1  --help             this text
 
 Values are scaled by the coefficients of the device&apos;s latest settings read up to
@@ -866,9 +874,12 @@ long (try again later).
                                   [--list N | --kind ВИД]
                                   [--format tsv|csv|json] [--db БД]
                zidave-cli history --devices [--format tsv|csv|json] [--db БД]
+               zidave-cli history --status [--fleet ФАЙЛ]
+                                  [--format tsv|csv|json] [--db БД]
 Печатает то, что история хранит об устройстве, как это показывают таблицы окна,
 с настоящими годами, в региональных форматах текущей локали; или известные
-устройства с их адресами, чтениями и промежутком их событий.
+устройства с их адресами, чтениями и промежутком их событий; или состояние
+каждого прибора из файла парка.
 
   --device ИМЯ       устройство
   --from ДАТА        первый день, ГГГГ-ММ-ДД (по умолчанию: первый сохранённый)
@@ -880,6 +891,11 @@ long (try again later).
   --format F         tsv (по умолчанию), csv (один список: нужен --list), json
   --devices          вместо этого известные устройства; история, из которой они
                      взяты, называется на стандартном выводе ошибок
+  --status           каждый прибор из файла парка: последнее удачное чтение,
+                     последняя попытка collect с её исходом и не просрочен ли
+                     он (код выхода 1, если просрочен хоть один)
+  --fleet ФАЙЛ       файл парка для --status (по умолчанию
+                     /etc/ro-zidave/fleet.ini)
 %1  --help             этот текст
 
 Значения пересчитываются по коэффициентам последних настроек устройства,
