@@ -31,7 +31,7 @@ void putWorstReply(uint8_t* reply) {
 void fillLargestStore(TQV& store) {
     for (auto& list : store.Archive.Events)
         for (std::size_t n = 0; n < Slots; ++n)
-            list.push_back({36526.0 + n / 1440.0, 3, uint16_t(n)});
+            list.push_back({36526.0 + double(n) / 1440.0, 3, uint16_t(n)});
     for (auto& list : store.Archive.Daily)
         for (int n = 0; n < 30; ++n)
             list.push_back({46082.0 + n, 0.25, 190, 0.75, 230});

@@ -149,6 +149,7 @@ QByteArray reportPdf(const TArchive& archive, const TSettingsBlock& settings,
     QPainter painter(&writer);
     const QRectF area(QPointF(0, 0), writer.pageLayout().paintRectPixels(resolution).size());
     std::vector<ChannelSummary> summaries;
+    summaries.reserve(ChannelCount);
     for (int channel = 0; channel < ChannelCount; ++channel)
         summaries.push_back(summarizeChannel(archive, settings, channel));
     const QString header = headerText(source, settings, periodText(summaries, locale), locale);

@@ -165,7 +165,7 @@ TPortSettings::TPortSettings(QWidget* parent) : QDialog(parent) {
 void TPortSettings::FillFrom(const TComDriver& driver) {
     Shown = config::settingsOf(driver);
     ResolvedPaths.clear();
-    for (uint8_t port = 0; port < ComboBox1->count(); ++port)
+    for (int port = 0; port < ComboBox1->count(); ++port)
         ResolvedPaths[port] = driver.DevicePath(port);
     ResolvedPaths[Shown.portNumber] = driver.DevicePath(Shown.portNumber);
     {

@@ -14,7 +14,7 @@ namespace files {
 
 namespace {
 
-constexpr qint64 ChunkSize = 64 * 1024;
+constexpr qint64 ChunkSize = qint64{64} * 1024;
 
 ReadResult failure(ReadStatus status, QString reason) {
     ReadResult result;

@@ -43,7 +43,7 @@ constexpr qint64 nearlyFullBytes = 1 << 20;
 // SQLite's words for a full disk or a damaged file, as an operator would say them.
 QString sqliteReason(const QSqlError& error, const QString& file) {
     const int code = error.nativeErrorCode().toInt() & 0xFF; // the primary of an extended code
-    const QString text = error.text().trimmed();
+    QString text = error.text().trimmed();
     const QStorageInfo disk(QFileInfo(file).absolutePath());
     if (code == SQLITE_FULL ||
         (code == SQLITE_IOERR && disk.isValid() && disk.bytesAvailable() < nearlyFullBytes))
@@ -251,7 +251,7 @@ Status HistoryDatabase::beginWrite() {
 
 Status HistoryDatabase::commit() {
     QSqlQuery query(Db);
-    const Status status = run(query, QStringLiteral("COMMIT"));
+    Status status = run(query, QStringLiteral("COMMIT"));
     if (!status.ok())
         rollback();
     return status;

@@ -31,7 +31,7 @@ QString createFolders(const QString& folder) {
         return {};
     const QString parent = QFileInfo(path).absolutePath();
     if (parent != path)
-        if (const QString problem = createFolders(parent); !problem.isEmpty())
+        if (QString problem = createFolders(parent); !problem.isEmpty())
             return problem;
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), privateFolder) != 0) {
@@ -47,7 +47,7 @@ QString createFolders(const QString& folder) {
 } // namespace
 
 QString createPrivately(const QString& file) {
-    if (const QString problem = createFolders(QFileInfo(file).absolutePath()); !problem.isEmpty())
+    if (QString problem = createFolders(QFileInfo(file).absolutePath()); !problem.isEmpty())
         return problem;
     const int fd = ::open(QFile::encodeName(file).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, privateFile);

@@ -96,7 +96,7 @@ QString Location::display() const {
 }
 
 QString defaultLocationText() {
-    const QString fromEnvironment = qEnvironmentVariable("ZIDAVE_HISTORY_DB");
+    QString fromEnvironment = qEnvironmentVariable("ZIDAVE_HISTORY_DB");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");

@@ -258,7 +258,7 @@ void Device::Impl::serve() {
     }
 }
 
-Device::Device(Options options) : Device(options, scenarioData(options.scenario)) {
+Device::Device(const Options& options) : Device(options, scenarioData(options.scenario)) {
     impl->data.settings.deviceAddress = options.address;
 }
 

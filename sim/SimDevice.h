@@ -71,7 +71,7 @@ struct Options {
 // A running simulator on a pseudo-terminal, served by a thread of its own.
 class Device {
 public:
-    explicit Device(Options options);
+    explicit Device(const Options& options);
     // Serves data instead of the scenario of options (its device address is used as it is).
     Device(Options options, ScenarioData data);
     ~Device(); // stops serving and closes the pseudo-terminal

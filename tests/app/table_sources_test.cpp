@@ -60,16 +60,16 @@ std::vector<std::pair<QString, Table>> jsonTables(const QByteArray& json) {
     std::vector<std::pair<QString, Table>> tables;
     const QJsonArray lists =
         QJsonDocument::fromJson(json).object()[QStringLiteral("lists")].toArray();
-    for (const QJsonValue& value : lists) {
+    for (const QJsonValue value : lists) {
         const QJsonObject list = value.toObject();
         Table table;
         QStringList header;
-        for (const QJsonValue& text : list[QStringLiteral("header")].toArray())
+        for (const QJsonValue text : list[QStringLiteral("header")].toArray())
             header << text.toString();
         table.push_back(header);
-        for (const QJsonValue& record : list[QStringLiteral("records")].toArray()) {
+        for (const QJsonValue record : list[QStringLiteral("records")].toArray()) {
             QStringList row;
-            for (const QJsonValue& text : record.toObject()[QStringLiteral("cells")].toArray())
+            for (const QJsonValue text : record.toObject()[QStringLiteral("cells")].toArray())
                 row << text.toString();
             table.push_back(row);
         }

@@ -192,6 +192,7 @@ TEST_F(WindowTest, FitColumnsSharesTheClientWidthLessTheGridLines) {
         form->FitColumns(&grid);
         EXPECT_EQ(grid.DefaultColWidth(), c.width);
         std::vector<int> columns;
+        columns.reserve(static_cast<std::size_t>(c.cols));
         for (int col = 0; col < c.cols; ++col)
             columns.push_back(grid.columnWidth(col));
         EXPECT_EQ(columns, c.columns);

@@ -354,8 +354,8 @@ TEST(ToolScan, FindsOnlyTheAnsweringAddressInAboutFourTimeoutsAndOneRead) {
                  QStringLiteral("--to=5"), QStringLiteral("--wait-ms=%1").arg(waitMs)});
     ASSERT_EQ(scan.exitCode, 0) << scan.err.toStdString();
     EXPECT_EQ(scan.out, "address\tdevice address\tarchive period, s\n3\t3\t60\n");
-    EXPECT_GE(scan.elapsedMs, 4 * waitMs);
-    EXPECT_LT(scan.elapsedMs, 4 * waitMs + single.elapsedMs + 1000)
+    EXPECT_GE(scan.elapsedMs, qint64{4} * waitMs);
+    EXPECT_LT(scan.elapsedMs, qint64{4} * waitMs + single.elapsedMs + 1000)
         << "one settings read took " << single.elapsedMs << " ms";
     std::vector<uint8_t> asked;
     for (const auto& request : device->requests()) {

@@ -184,10 +184,10 @@ TEST_F(Export, JsonCarriesTheRawValuesUnchanged) {
     TArchive loaded;
     const QJsonArray lists = root[QStringLiteral("lists")].toArray();
     ASSERT_EQ(lists.size(), ListCount);
-    for (const QJsonValue& listValue : lists) {
+    for (const QJsonValue listValue : lists) {
         const QJsonObject list = listValue.toObject();
         const int index = list[QStringLiteral("list")].toInt();
-        for (const QJsonValue& value : list[QStringLiteral("records")].toArray()) {
+        for (const QJsonValue value : list[QStringLiteral("records")].toArray()) {
             const QJsonObject r = value.toObject();
             if (IsDailyList(index))
                 loaded.Daily[static_cast<std::size_t>(index - EventListCount)].push_back(

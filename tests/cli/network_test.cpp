@@ -31,7 +31,7 @@ QByteArray contentOf(const QString& path) {
 
 class NetworkRead : public testing::TestWithParam<ModeCase> {
 protected:
-    void serve(sim::Options options) {
+    void serve(const sim::Options& options) {
         if (Ser2net::program().isEmpty())
             GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
         line = std::make_unique<testsupport::DeviceBehindConverter>(options, GetParam().mode);

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                0xA4,
                16,
                {0x05, 0x59, 0x23, 0x00, 0x29, 0x02, 0x00, 0x05, 0x00, 0x00}},
-        Layout{"excursions last slot empty", 0xA4, 16U * 2047, {0xFF}},
+        Layout{"excursions last slot empty", 0xA4, std::size_t{16} * 2047, {0xFF}},
         Layout{"excursion values slot 0",
                0xA8,
                0,
@@ -103,7 +103,7 @@ TEST(ReplyBlock, DailyBlockKeepsThirtyEntriesInsideItsChannel) {
     ScenarioData data;
     data.daily[0].assign(31, DailyEntry{26, 3, 1, 0, 0, 0, 200, 0, 0, 0, 200});
     const std::vector<uint8_t> block = sim::replyBlock(data, 0xAE);
-    EXPECT_EQ(block[16U * 29], 0x01);
+    EXPECT_EQ(block[std::size_t{16} * 29], 0x01);
     // Neither the rest of channel 1's area nor the empty channel 2 after it gets the 31st.
     for (size_t i = 480; i < 1024; ++i)
         EXPECT_EQ(block[i], 0xFF) << i;
