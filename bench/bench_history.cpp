@@ -1,11 +1,10 @@
 // The history of reads: importing one full read (24 696 records) into SQLite and PostgreSQL,
 // importing it again (every record already kept), querying one device's year, and the size of
 // a year of monthly reads of one device; a month's read into a device that kept 1 and 10
-// years; the list of devices of a fleet of 1, 10 and 100
-// device-years, beside the query that reads every event as its peer; and the peak memory of
-// zidave-cli importing the largest archive (790 000 records) into each engine, SQLite's the
-// peer of PostgreSQL's. PostgreSQL runs on the tests'
-// private server and is left out, with the reason, where none can run.
+// years; the list of devices of a fleet of 1, 10 and 100 device-years, beside the query that
+// reads every event as its peer; and the peak memory of zidave-cli importing the largest
+// archive (790 000 records) into each engine, SQLite's the peer of PostgreSQL's. PostgreSQL
+// runs on the tests' private server and is left out, with the reason, where none can run.
 #include "LargeArchive.h"
 #include "ToolPeak.h"
 
