@@ -70,7 +70,17 @@ protected:
 const QLocale russian(QStringLiteral("ru_RU"));
 
 TEST_P(WebServer, FleetPageShowsEveryMonitorWithItsRecentCountsAndEscapesNames) {
-    WebServerProcess server(dbArgument());
+    // The collector reads both monitors daily; the second was never read.
+    const QString fleetFile = Dir.filePath(QStringLiteral("fleet.ini"));
+    {
+        QFile file(fleetFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[%1]\nport = /dev/ttyUSB0\nevery = 1d\n\n"
+                                  "[ПС Южная]\nport = /dev/ttyUSB1\nevery = 1d\n")
+                       .arg(testweb::ScriptName)
+                       .toUtf8());
+    }
+    WebServerProcess server(dbArgument(), {QStringLiteral("--fleet"), fleetFile});
     ASSERT_FALSE(server.url().empty()) << server.errors().toStdString();
     const auto response = server.client()->Get("/");
     ASSERT_TRUE(response);
@@ -91,6 +101,16 @@ TEST_P(WebServer, FleetPageShowsEveryMonitorWithItsRecentCountsAndEscapesNames) 
                                    .arg(testweb::Excursions30)
                                    .toStdString();
     EXPECT_NE(row.find(counts), std::string::npos) << row.substr(0, 800);
+    // Read just now: not overdue. Never read: overdue, and marked as such.
+    EXPECT_NE(row.substr(0, row.find("</tr>"))
+                  .find("<td>1d</td><td>—</td><td></td><td class=\"\">нет</td>"),
+              std::string::npos)
+        << row.substr(0, 800);
+    const std::size_t south = page.find("ПС Южная");
+    ASSERT_NE(south, std::string::npos);
+    EXPECT_NE(page.rfind("<tr class=\"overdue\">", south), std::string::npos);
+    EXPECT_NE(page.substr(south, 600).find("<td class=\"marked\">да</td>"), std::string::npos)
+        << page.substr(south, 600);
     EXPECT_NE(response->get_header_value("Content-Security-Policy").find("default-src 'none'"),
               std::string::npos);
 }
