@@ -71,16 +71,8 @@ const QLocale russian(QStringLiteral("ru_RU"));
 
 TEST_P(WebServer, FleetPageShowsEveryMonitorWithItsRecentCountsAndEscapesNames) {
     // The collector reads both monitors daily; the second was never read.
-    const QString fleetFile = Dir.filePath(QStringLiteral("fleet.ini"));
-    {
-        QFile file(fleetFile);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[%1]\nport = /dev/ttyUSB0\nevery = 1d\n\n"
-                                  "[ПС Южная]\nport = /dev/ttyUSB1\nevery = 1d\n")
-                       .arg(testweb::ScriptName)
-                       .toUtf8());
-    }
-    WebServerProcess server(dbArgument(), {QStringLiteral("--fleet"), fleetFile});
+    WebServerProcess server(dbArgument(),
+                            {QStringLiteral("--fleet"), testweb::writeFleetFile(Dir.path())});
     ASSERT_FALSE(server.url().empty()) << server.errors().toStdString();
     const auto response = server.client()->Get("/");
     ASSERT_TRUE(response);
