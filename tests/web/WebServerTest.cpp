@@ -123,6 +123,14 @@ TEST_P(WebServer, MonitorPageShowsTheSummaryAndTheListPagedAsTheGridShowsIt) {
         EXPECT_NE(first->body.find(utf8(cells)), std::string::npos) << utf8(line.join(u'|'));
     }
     EXPECT_NE(first->body.find("<td>Провалов</td><td>130</td>"), std::string::npos);
+    // The dips by residual voltage and duration, as the summary's table has them.
+    for (const QStringList& line :
+         summary::allDipTables(device.archive, device.settings, russian).rows) {
+        QString cells;
+        for (const QString& text : line)
+            cells += QStringLiteral("<td>%1</td>").arg(web::escaped(text));
+        EXPECT_NE(first->body.find(utf8(cells)), std::string::npos) << utf8(line.join(u'|'));
+    }
 
     const cell::ListTable dips =
         cell::ListTable::copyOf(device.archive, device.settings, 0, russian);
