@@ -160,8 +160,9 @@ cmd_demo() {
     ZIDAVE_COM1="$port" build/app/ro-zidave
 }
 
-# screenshot FILE [CHARTS]: the window with the demo device's data, and with a second name the
-# chart window too, under Xvfb.
+# screenshot FILE [CHARTS [FULL_HOUR]]: the window with the demo device's data, with a second
+# name the chart window too, with a third the chart of a full archive zoomed to an hour, under
+# Xvfb.
 cmd_screenshot() {
     deps
     build
@@ -178,9 +179,10 @@ Usage: ./zidave.sh COMMAND
   test              deps, build, then every test: plain, the package, ASan+UBSan, TSan, fuzz
   fuzz SECONDS      run every fuzz target for SECONDS each (after test or build-asan)
   demo              deps, build, then the window against the simulated device
-  screenshot FILE [CHARTS]
-                    deps, build, then a PNG of the window with the demo data (Xvfb), and
-                    with CHARTS one of the chart window
+  screenshot FILE [CHARTS [FULL_HOUR]]
+                    deps, build, then a PNG of the window with the demo data (Xvfb), with
+                    CHARTS one of the chart window, with FULL_HOUR one of a full archive's
+                    chart zoomed to an hour
   help              this text
 USAGE
 }

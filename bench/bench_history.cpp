@@ -1,8 +1,13 @@
 // The history of reads: importing one full read (24 696 records) into SQLite and PostgreSQL,
 // importing it again (every record already kept), querying one device's year, and the size of
 // a year of monthly reads of one device; the list of devices of a fleet of 1, 10 and 100
-// device-years, beside the query that reads every event as its peer. PostgreSQL runs on the tests'
+// device-years, beside the query that reads every event as its peer; and the peak memory of
+// zidave-cli importing the largest archive (790 000 records) into each engine, SQLite's the
+// peer of PostgreSQL's. PostgreSQL runs on the tests'
 // private server and is left out, with the reason, where none can run.
+#include "LargeArchive.h"
+#include "ToolPeak.h"
+
 #include "data/DateTime.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
@@ -296,6 +301,31 @@ void ListDevicesByScan(benchmark::State& state, Engine engine) {
     }
 }
 
+void ImportPeakMemory(benchmark::State& state, Engine engine) {
+    const QString file = scratch().filePath(QStringLiteral("large.qv"));
+    if (!QFileInfo::exists(file) && !bench::writeLargeArchive(file)) {
+        state.SkipWithError("cannot write the large file");
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        history::Location location;
+        if (!freshLocation(engine, location, state))
+            return;
+        state.ResumeTiming();
+        peak =
+            bench::toolPeakKiB(QStringLiteral(ZIDAVE_CLI_PATH),
+                               {QStringLiteral("import"), file, QStringLiteral("--device"),
+                                QStringLiteral("ПС"), QStringLiteral("--db"), location.display()});
+        if (peak < 0) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+    }
+    state.counters["peak_MiB"] = double(peak) / 1024;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(ImportFullRead, Sqlite, Engine::Sqlite)
@@ -343,6 +373,13 @@ BENCHMARK_CAPTURE(ListDevicesByScan, Postgres, Engine::Postgres)
     ->Arg(10)
     ->Arg(100)
     ->Repetitions(5);
+
+BENCHMARK_CAPTURE(ImportPeakMemory, Sqlite, Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ImportPeakMemory, Postgres, Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Qt's event loop for the drivers, and the server stopped before Qt goes.
 int main(int argc, char** argv) {
