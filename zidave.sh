@@ -71,7 +71,8 @@ build_package() {
         -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DZIDAVE_BENCH=OFF \
         "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
         "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
-    cmake --build build-package -j "$JOBS" --target ro-zidave zidave-cli zidave-sim zidave_packaging_files
+    cmake --build build-package -j "$JOBS" --target ro-zidave zidave-cli zidave-sim zidave-web \
+        zidave_packaging_files
     rm -f build-package/ro-zidave_*.deb
     (cd build-package && cpack -G DEB >/dev/null)
     local deb
