@@ -1,6 +1,6 @@
 #include "PlainTable.h"
 
-#include "CsvQuote.h"
+#include "data/CsvText.h"
 
 namespace cli {
 
@@ -17,9 +17,9 @@ namespace {
 const QByteArray byteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QString csvRecords(const PlainTable& table, QChar separator) {
-    QString text = csvRecord(table.header, separator) + QStringLiteral("\r\n");
+    QString text = cell::csvLine(table.header, separator);
     for (const QStringList& row : table.rows)
-        text += csvRecord(row, separator) + QStringLiteral("\r\n");
+        text += cell::csvLine(row, separator);
     return text;
 }
 

@@ -1,6 +1,6 @@
 #include "TextTable.h"
 
-#include "CsvQuote.h"
+#include "data/CsvText.h"
 
 namespace cli {
 
@@ -29,10 +29,9 @@ bool writeTsv(const std::vector<cell::ListTable>& tables, ChunkedOutput& out) {
 }
 
 bool writeCsv(const cell::ListTable& table, QChar separator, ChunkedOutput& out) {
-    out.bytes() += "\xEF\xBB\xBF";
-    out.appendUtf8(csvRecord(table.header(), separator) + QStringLiteral("\r\n"));
+    out.appendUtf8(cell::csvHead(table.header(), separator));
     for (std::size_t row = 0; row < table.rowCount(); ++row) {
-        out.appendUtf8(csvRecord(table.row(row), separator) + QStringLiteral("\r\n"));
+        out.appendUtf8(cell::csvLine(table.row(row), separator));
         if (!out.flushIfFull())
             return false;
     }

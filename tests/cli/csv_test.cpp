@@ -1,6 +1,6 @@
 #include "cli/ChunkedOutput.h"
-#include "cli/CsvQuote.h"
 #include "cli/TextTable.h"
+#include "data/CsvText.h"
 #include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ class CsvQuoting : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(CsvQuoting, QuotesOnlyWhatNeedsIt) {
     const QuoteCase& c = GetParam();
-    EXPECT_EQ(cli::csvField(QString::fromUtf8(c.field), QChar(c.separator)),
+    EXPECT_EQ(cell::csvField(QString::fromUtf8(c.field), QChar(c.separator)),
               QString::fromUtf8(c.expected));
 }
 
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     named::CaseName{});
 
 TEST(CsvRecord, JoinsQuotedFields) {
-    EXPECT_EQ(cli::csvRecord({QStringLiteral("a;b"), QStringLiteral("c"), QString()}, u';'),
+    EXPECT_EQ(cell::csvRecord({QStringLiteral("a;b"), QStringLiteral("c"), QString()}, u';'),
               QStringLiteral("\"a;b\";c;"));
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # include_arrows.sh ROOT: fails, naming each file and line, when a source folder includes a
 # header of a folder that it may not depend on. The arrows: app and cli may use chart, fleet,
-# history, config, data, serial and files; fleet uses history, config, data, serial and files; chart and history use data, serial and files;
+# history, config, data, serial and files; web uses chart, fleet, history, config, data, serial
+# and files; fleet uses history, config, data, serial and files; chart and history use data,
+# serial and files;
 # config and data use serial and files; serial, files and sim use none of ours but the loader
 # of their texts' translations (translations), which uses none.
 set -euo pipefail
@@ -10,6 +12,7 @@ root=${1:?usage: include_arrows.sh ROOT}
 declare -A allowed=(
     [app]="chart history config data serial files translations"
     [cli]="chart fleet history config data serial files translations"
+    [web]="chart fleet history config data serial files"
     [fleet]="history config data serial files"
     [chart]="data serial files"
     [history]="data serial files"

@@ -20,4 +20,5 @@ runProgram(const QString& program, const QStringList& arguments,
 // The built programs and files under test.
 inline const QString cliProgram = QStringLiteral(ZIDAVE_CLI_PATH);
 inline const QString simProgram = QStringLiteral(ZIDAVE_SIM_PATH);
+inline const QString webProgram = QStringLiteral(ZIDAVE_WEB_PATH);
 inline const QString windowProgram = QStringLiteral(ZIDAVE_APP_PATH);

@@ -80,9 +80,10 @@ TEST(ManPage, EveryCommandOfTheToolHasItsSectionWithItsOptions) {
     }
 }
 
-TEST(ManPage, EveryOptionOfTheWindowAndTheSimulatorIsInItsPage) {
+TEST(ManPage, EveryOptionOfTheWindowTheSimulatorAndTheWebViewIsInItsPage) {
     for (const auto& [program, page] :
-         {std::pair{windowProgram, "ro-zidave.1"}, std::pair{simProgram, "zidave-sim.1"}}) {
+         {std::pair{windowProgram, "ro-zidave.1"}, std::pair{simProgram, "zidave-sim.1"},
+          std::pair{webProgram, "zidave-web.1"}}) {
         SCOPED_TRACE(page);
         const QString text = manText(QString::fromLatin1(page));
         ASSERT_FALSE(text.isEmpty());

@@ -27,6 +27,7 @@ fi
 
 work=$(mktemp -d)
 sim_pid=
+web_pid=
 installed_packages() {
     dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort
 }
@@ -37,6 +38,10 @@ cleanup() {
     if [ -n "$sim_pid" ]; then
         kill "$sim_pid" 2>/dev/null || true
         wait "$sim_pid" 2>/dev/null || true
+    fi
+    if [ -n "$web_pid" ]; then
+        kill "$web_pid" 2>/dev/null || true
+        wait "$web_pid" 2>/dev/null || true
     fi
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ro-zidave >/dev/null 2>&1 || true
     # Whatever apt brought in for the package goes too.
@@ -61,7 +66,7 @@ echo "== installing $(basename "$deb")"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log"; fail "apt-get install"; }
 
-for program in ro-zidave zidave-cli zidave-sim; do
+for program in ro-zidave zidave-cli zidave-sim zidave-web; do
     [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not /usr/bin/$program"
     [ -f "/usr/share/man/man1/$program.1.gz" ] || fail "no man page for $program"
 done
@@ -83,7 +88,7 @@ run() {
 }
 
 echo "== versions"
-for program in ro-zidave zidave-cli zidave-sim; do
+for program in ro-zidave zidave-cli zidave-sim zidave-web; do
     [ "$(run "$program" --version)" = "$program $version" ] || fail "$program --version"
 done
 
@@ -108,6 +113,36 @@ run zidave-cli read --out "$work/demo.qv" || fail "zidave-cli read"
 run zidave-cli settings "$work/demo.qv" | grep -q . || fail "zidave-cli settings of the read file"
 [ ! -e /usr/bin/Config.ini ] || fail "the tool wrote /usr/bin/Config.ini"
 echo "read $(stat -c %s "$work/demo.qv") bytes from $port"
+
+echo "== the web view over a history of that read"
+run zidave-cli import "$work/demo.qv" --device "ПС <b>1</b>" --db "$work/history.sqlite" ||
+    fail "zidave-cli import"
+run zidave-web --db "$work/history.sqlite" --port 0 >"$work/web.out" 2>"$work/web.err" &
+web_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/web.out" ] && break
+    sleep 0.1
+done
+web_port=$(sed -n 's|^http://127.0.0.1:\([0-9]*\)/$|\1|p' "$work/web.out")
+[ -n "$web_port" ] || { cat "$work/web.err"; fail "zidave-web did not start"; }
+# A plain HTTP/1.0 request through bash, so the test needs no client program.
+get() {
+    exec 3<>"/dev/tcp/127.0.0.1/$web_port"
+    printf 'GET %s HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' "$1" >&3
+    cat <&3
+    exec 3<&-
+}
+get / | grep -q 'ПС &lt;b&gt;1&lt;/b&gt;' || fail "the fleet page does not name the device"
+# The dygraphs of the dependency, from its installed folder.
+get /static/dygraph.js | head -n 1 | grep -q ' 200 ' || fail "no dygraphs from libjs-dygraphs"
+kill "$web_pid"
+wait "$web_pid" || fail "zidave-web did not end cleanly on SIGTERM"
+web_pid=
+unit=/lib/systemd/system/zidave-web.service
+[ -f "$unit" ] || fail "$unit is missing"
+if command -v systemd-analyze >/dev/null; then
+    systemd-analyze verify "$unit" || fail "systemd-analyze verify $unit"
+fi
 
 echo "== the operator's language and the type of archive files"
 usage=$(run env LC_ALL=ru_RU.UTF-8 zidave-cli help read) || fail "zidave-cli help read under ru_RU"
@@ -146,7 +181,7 @@ wait "$sim_pid" 2>/dev/null || true
 sim_pid=
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ro-zidave >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log"; fail "apt-get purge"; }
-for program in ro-zidave zidave-cli zidave-sim; do
+for program in ro-zidave zidave-cli zidave-sim zidave-web; do
     [ ! -e "/usr/bin/$program" ] || fail "/usr/bin/$program is left after removal"
 done
 echo "package test passed"

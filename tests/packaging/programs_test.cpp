@@ -1,4 +1,4 @@
-// The three programs as a script or a package check meets them: --version, and the window
+// The programs as a script or a package check meets them: --version, and the window
 // started to its first frame.
 #include "ProgramRun.h"
 
@@ -12,7 +12,7 @@ namespace {
 TEST(Programs, EachPrintsItsNameAndTheOneVersion) {
     for (const auto& [program, name] :
          {std::pair{cliProgram, "zidave-cli"}, std::pair{simProgram, "zidave-sim"},
-          std::pair{windowProgram, "ro-zidave"}}) {
+          std::pair{windowProgram, "ro-zidave"}, std::pair{webProgram, "zidave-web"}}) {
         SCOPED_TRACE(name);
         // No display: --version must not need one.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -1,6 +1,6 @@
-#include "CsvQuote.h"
+#include "CsvText.h"
 
-namespace cli {
+namespace cell {
 
 QString csvField(const QString& text, QChar separator) {
     const bool needsQuotes = text.contains(separator) || text.contains(u'"') ||
@@ -20,4 +20,12 @@ QString csvRecord(const QStringList& fields, QChar separator) {
     return quoted.join(separator);
 }
 
-} // namespace cli
+QString csvHead(const QStringList& header, QChar separator) {
+    return QChar(0xFEFF) + csvLine(header, separator);
+}
+
+QString csvLine(const QStringList& fields, QChar separator) {
+    return csvRecord(fields, separator) + QStringLiteral("\r\n");
+}
+
+} // namespace cell

@@ -1,0 +1,169 @@
+// zidave-web: the history of reads as web pages and JSON, read-only.
+#include "PasswordPrompt.h"
+#include "WebServer.h"
+
+#include "history/HistoryLocation.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+constexpr int UsageError = 64;
+constexpr int HistoryError = 74;
+constexpr int ListenError = 1;
+
+int fail(int status, const QString& message) {
+    std::fprintf(stderr, "zidave-web: %s\n", qPrintable(message));
+    return status;
+}
+
+QString defaultUsersFile() {
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QString base = config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config")
+                                          : QString::fromLocal8Bit(config);
+    return base + QStringLiteral("/ro-zidave/web-users");
+}
+
+int addUser(const QString& file, const QString& user) {
+    QString error;
+    const auto password = web::readNewPassword(user, error);
+    if (!password)
+        return fail(UsageError, error);
+    if (!web::Users::addUser(file, user, *password, error))
+        return fail(UsageError, error);
+    std::fprintf(stderr, "zidave-web: %s: user %s written\n", qPrintable(file), qPrintable(user));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // SIGTERM and friends are taken by one thread with sigwait; every thread started later
+    // inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stopSignals, signal);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The application, which draws, is made only to serve: help, version and --add-user
+    // need no platform.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The history of reads as web pages and JSON, read-only."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Prints this help."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Prints the version."));
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("The history: an SQLite file or "
+                                               "postgresql://USER@HOST[:PORT]/NAME."),
+                                QStringLiteral("DB"));
+    const QCommandLineOption listen(QStringLiteral("listen"),
+                                    QStringLiteral("The address to listen on (127.0.0.1)."),
+                                    QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("The port to listen on (8080; 0: any free one, "
+                                                 "printed on standard output)."),
+                                  QStringLiteral("N"), QStringLiteral("8080"));
+    const QCommandLineOption users(QStringLiteral("users"),
+                                   QStringLiteral("The users file: logins are required. Needed "
+                                                  "for any address but loopback."),
+                                   QStringLiteral("FILE"));
+    const QCommandLineOption addUserOption(
+        QStringLiteral("add-user"),
+        QStringLiteral("Adds or replaces a user in the users file (--users, default "
+                       "~/.config/ro-zidave/web-users); the password from the terminal or the "
+                       "first line of standard input."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption workers(QStringLiteral("workers"),
+                                     QStringLiteral("Requests handled at once (8)."),
+                                     QStringLiteral("N"), QStringLiteral("8"));
+    const QCommandLineOption dygraphs(
+        QStringLiteral("dygraphs"), QStringLiteral("The folder of Debian's libjs-dygraphs."),
+        QStringLiteral("FOLDER"), QStringLiteral(ZIDAVE_DYGRAPHS_DIR));
+    parser.addOptions({help, version, db, listen, port, users, addUserOption, workers, dygraphs});
+    if (!parser.parse(arguments))
+        return fail(UsageError, parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs("\n", stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::puts("zidave-web " ZIDAVE_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(UsageError,
+                    QStringLiteral("unexpected %1").arg(parser.positionalArguments().join(u' ')));
+    if (parser.isSet(addUserOption))
+        return addUser(parser.isSet(users) ? parser.value(users) : defaultUsersFile(),
+                       parser.value(addUserOption));
+
+    web::ServerSettings settings;
+    settings.host = parser.value(listen);
+    bool number = false;
+    settings.port = parser.value(port).toInt(&number);
+    if (!number || settings.port < 0 || settings.port > 65535)
+        return fail(UsageError, QStringLiteral("--port is 0 to 65535"));
+    settings.workers = parser.value(workers).toInt(&number);
+    if (!number || settings.workers < 1 || settings.workers > 256)
+        return fail(UsageError, QStringLiteral("--workers is 1 to 256"));
+    settings.dygraphsFolder = parser.value(dygraphs);
+    QString error;
+    if (parser.isSet(users)) {
+        settings.users = web::Users::load(parser.value(users), error);
+        if (!settings.users)
+            return fail(UsageError, error);
+        if (settings.users->empty())
+            return fail(UsageError, QStringLiteral("%1 holds no user").arg(parser.value(users)));
+    }
+    // Charts and reports are drawn with widgets, never on a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const auto location = history::parseLocation(parser.value(db), error);
+    if (!location)
+        return fail(UsageError, error);
+    const web::HistoryAccess access(*location);
+    if (const history::Status status = access.check(); !status.ok())
+        return fail(HistoryError, status.message);
+
+    web::Drawing drawing;
+    web::WebServer server(access, drawing, settings);
+    if (!server.bind(error))
+        return fail(error.contains(QStringLiteral("--users")) ? UsageError : ListenError, error);
+    std::printf("http://%s:%d/\n", qPrintable(settings.host), server.port());
+    std::fflush(stdout);
+    std::fprintf(stderr, "zidave-web: %s, history %s%s\n", "serving",
+                 qPrintable(location->display()), settings.users ? ", logins required" : "");
+
+    std::thread serving([&server, &drawing] {
+        server.run();
+        drawing.close();
+    });
+    std::thread signalWaiter([&stopSignals, &drawing] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        drawing.close();
+    });
+    // The main thread draws what the workers ask for, until a signal or the server's end.
+    drawing.runUntilClosed();
+    server.stop();
+    serving.join();
+    // The signal thread is still waiting when the server ended on its own.
+    kill(getpid(), SIGTERM);
+    signalWaiter.join();
+    return 0;
+}
