@@ -71,7 +71,8 @@ build_package() {
         -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DZIDAVE_BENCH=OFF \
         "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
         "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
-    cmake --build build-package -j "$JOBS" --target ro-zidave zidave-cli zidave-sim zidave_packaging_files
+    cmake --build build-package -j "$JOBS" --target ro-zidave zidave-cli zidave-sim zidave-web \
+        zidave_packaging_files
     rm -f build-package/ro-zidave_*.deb
     (cd build-package && cpack -G DEB >/dev/null)
     local deb
@@ -159,8 +160,9 @@ cmd_demo() {
     ZIDAVE_COM1="$port" build/app/ro-zidave
 }
 
-# screenshot FILE [CHARTS]: the window with the demo device's data, and with a second name the
-# chart window too, under Xvfb.
+# screenshot FILE [CHARTS [FULL_HOUR]]: the window with the demo device's data, with a second
+# name the chart window too, with a third the chart of a full archive zoomed to an hour, under
+# Xvfb.
 cmd_screenshot() {
     deps
     build
@@ -177,9 +179,10 @@ Usage: ./zidave.sh COMMAND
   test              deps, build, then every test: plain, the package, ASan+UBSan, TSan, fuzz
   fuzz SECONDS      run every fuzz target for SECONDS each (after test or build-asan)
   demo              deps, build, then the window against the simulated device
-  screenshot FILE [CHARTS]
-                    deps, build, then a PNG of the window with the demo data (Xvfb), and
-                    with CHARTS one of the chart window
+  screenshot FILE [CHARTS [FULL_HOUR]]
+                    deps, build, then a PNG of the window with the demo data (Xvfb), with
+                    CHARTS one of the chart window, with FULL_HOUR one of a full archive's
+                    chart zoomed to an hour
   help              this text
 USAGE
 }

@@ -1,8 +1,13 @@
 // The history of reads: importing one full read (24 696 records) into SQLite and PostgreSQL,
 // importing it again (every record already kept), querying one device's year, and the size of
-// a year of monthly reads of one device; the list of devices of a fleet of 1, 10 and 100
-// device-years, beside the query that reads every event as its peer. PostgreSQL runs on the tests'
-// private server and is left out, with the reason, where none can run.
+// a year of monthly reads of one device; a month's read into a device that kept 1 and 10
+// years; the list of devices of a fleet of 1, 10 and 100 device-years, beside the query that
+// reads every event as its peer; and the peak memory of zidave-cli importing the largest
+// archive (790 000 records) into each engine, SQLite's the peer of PostgreSQL's. PostgreSQL
+// runs on the tests' private server and is left out, with the reason, where none can run.
+#include "LargeArchive.h"
+#include "ToolPeak.h"
+
 #include "data/DateTime.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
@@ -26,6 +31,8 @@ enum class Engine { Sqlite, Postgres };
 constexpr int eventsPerList = 2048;
 constexpr int newEventsPerMonth = 1024; // per list: a full ring holds two months
 constexpr int monthsPerYear = 12;
+// The name of monthlyRead's device.
+const QString monthlyDevice = QStringLiteral("ПС 110 кВ Северная");
 
 QTemporaryDir& scratch() {
     static QTemporaryDir dir;
@@ -59,7 +66,7 @@ history::ReadRecord monthlyRead(int month) {
     const QDateTime start(QDate(2025, 12, 1), QTime(0, 0));
     const QDateTime readAt = start.addDays(30 * (month + 1));
     history::ReadRecord read;
-    read.device = QStringLiteral("ПС 110 кВ Северная");
+    read.device = monthlyDevice;
     read.address = 1;
     read.readAt = toTDateTime(readAt);
     read.source = QStringLiteral("/dev/ttyUSB0");
@@ -183,7 +190,9 @@ void QueryDeviceYear(benchmark::State& state, Engine engine) {
 // A device-year as bulk rows: twelve monthly reads and 2000 events a list over the year.
 constexpr int eventsPerDeviceYear = EventListCount * 2000;
 
-bool fillFleet(HistoryDatabase& database, int devices) {
+// devices × years device-years, ending where monthlyRead begins; the first device has
+// monthlyRead's name.
+bool fillFleet(HistoryDatabase& database, int devices, int years = 1) {
     const bool postgres = database.isPostgres();
     // The numbers 0..last: a series on the server, a recursive table in SQLite.
     const auto series = [postgres](int last) {
@@ -196,7 +205,7 @@ bool fillFleet(HistoryDatabase& database, int devices) {
         return postgres ? QStringLiteral("generate_series(0, %1) AS n (i)").arg(last)
                         : QStringLiteral("n");
     };
-    const TDateTime yearStart = encodeDate(QDate(2025, 1, 1));
+    const TDateTime yearStart = encodeDate(QDate(2025 - years + 1, 1, 1));
     const TDateTime rawStart = encodeDate(QDate(2000, 1, 1));
     QStringList settings;
     for (const char* name : {"low_setpoint", "high_setpoint", "coefficient", "zero_level"})
@@ -206,18 +215,20 @@ bool fillFleet(HistoryDatabase& database, int devices) {
         return false;
     QSqlQuery query(database.connection());
     for (int d = 1; d <= devices; ++d) {
-        const int last = eventsPerDeviceYear - 1;
+        const int last = eventsPerDeviceYear * years - 1;
         const bool ok =
-            query.exec(QStringLiteral("INSERT INTO devices (id, name, address) VALUES (%1, "
-                                      "'device %1', 1)")
-                           .arg(d)) &&
+            query.prepare(
+                QStringLiteral("INSERT INTO devices (id, name, address) VALUES (?, ?, 1)")) &&
+            (query.addBindValue(d),
+             query.addBindValue(d == 1 ? monthlyDevice : QStringLiteral("device %1").arg(d)),
+             query.exec()) &&
             query.exec(QStringLiteral("%1INSERT INTO reads (device_id, read_at, source, host, "
                                       "settings_read, device_address, archive_period, %2) SELECT "
                                       "%3, %4 + i * 30, 'bench', 'bench', 1, 1, 1, %5 FROM %6")
-                           .arg(series(11), settings.join(u','), QString::number(d),
+                           .arg(series(12 * years - 1), settings.join(u','), QString::number(d),
                                 QString::number(yearStart + 30, 'g', 17),
                                 QStringList(settings.size(), QStringLiteral("1")).join(u','),
-                                rows(11))) &&
+                                rows(12 * years - 1))) &&
             query.exec(QStringLiteral("%1INSERT INTO events (device_id, list_index, raw_time, "
                                       "event, raw_value, real_time, first_read_id, last_read_id) "
                                       "SELECT %2, i %% 12, %3 + (i / 12) * 0.1825, 3, 200, %4 + "
@@ -296,6 +307,54 @@ void ListDevicesByScan(benchmark::State& state, Engine engine) {
     }
 }
 
+// A month's read into a device that has kept 1 or 10 years: the cost of a write must not grow
+// with what the device has kept.
+void ImportMonthInto(benchmark::State& state, Engine engine) {
+    history::Location location;
+    HistoryDatabase database;
+    if (!freshLocation(engine, location, state) || !openOrSkip(database, location, state))
+        return;
+    if (!fillFleet(database, 1, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the device's years could not be made");
+        return;
+    }
+    int month = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const history::ReadRecord read = monthlyRead(month++);
+        state.ResumeTiming();
+        if (!history::writeRead(database, read).ok()) {
+            state.SkipWithError("the write failed");
+            return;
+        }
+    }
+}
+
+void ImportPeakMemory(benchmark::State& state, Engine engine) {
+    const QString file = scratch().filePath(QStringLiteral("large.qv"));
+    if (!QFileInfo::exists(file) && !bench::writeLargeArchive(file)) {
+        state.SkipWithError("cannot write the large file");
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        history::Location location;
+        if (!freshLocation(engine, location, state))
+            return;
+        state.ResumeTiming();
+        peak =
+            bench::toolPeakKiB(QStringLiteral(ZIDAVE_CLI_PATH),
+                               {QStringLiteral("import"), file, QStringLiteral("--device"),
+                                QStringLiteral("ПС"), QStringLiteral("--db"), location.display()});
+        if (peak < 0) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+    }
+    state.counters["peak_MiB"] = double(peak) / 1024;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(ImportFullRead, Sqlite, Engine::Sqlite)
@@ -343,6 +402,25 @@ BENCHMARK_CAPTURE(ListDevicesByScan, Postgres, Engine::Postgres)
     ->Arg(10)
     ->Arg(100)
     ->Repetitions(5);
+
+BENCHMARK_CAPTURE(ImportMonthInto, Sqlite, Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(6)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(ImportMonthInto, Postgres, Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(6)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(ImportPeakMemory, Sqlite, Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ImportPeakMemory, Postgres, Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Qt's event loop for the drivers, and the server stopped before Qt goes.
 int main(int argc, char** argv) {

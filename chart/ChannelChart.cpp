@@ -10,6 +10,7 @@
 #include "data/QV.h"
 #include "data/SummaryText.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsSceneResizeEvent>
 #include <QPainter>
@@ -384,12 +385,14 @@ void ChannelChart::resizeEvent(QGraphicsSceneResizeEvent* event) {
     const qreal width = std::max(size.width() - 2 * side, 100.0);
     // A smaller font where the entries would take more than a quarter of the height.
     QFont font = XAxis->labelsFont();
+    // A font given in pixels has no point size of its own: the one it is drawn at.
+    qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
     qreal height = 0;
-    for (qreal points = font.pointSizeF(); points >= smallestLegendPoints; points -= 0.5) {
-        font.setPointSizeF(points);
+    for (;; points -= 0.5) {
+        font.setPointSizeF(std::max(points, smallestLegendPoints));
         LegendItem->SetFont(font);
         height = LegendItem->LayOut(width);
-        if (height <= size.height() / 4)
+        if (height <= size.height() / 4 || points <= smallestLegendPoints)
             break;
     }
     LegendItem->setPos(side, size.height() - height - side / 2);

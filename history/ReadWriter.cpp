@@ -163,28 +163,38 @@ template <typename Value> QString arrayText(const std::vector<EventRow>& rows, V
     return u'{' + items.join(u',') + u'}';
 }
 
+// A chunk of rows as five arrays: the texts of one chunk, never of the whole read, are in memory
+// at once.
+constexpr std::size_t rowsPerArrayStatement = 8192;
+
 Status insertEventArrays(HistoryDatabase& database, const std::vector<EventRow>& rows,
                          qint64 deviceId, qint64 readId, TDateTime readAt, qint64& newEvents) {
-    if (rows.empty())
-        return Status::success();
     QSqlQuery query(database.connection());
     const QString sql = eventInsertArrays();
+    if (rows.empty())
+        return Status::success();
     if (Status status = database.prepare(query, sql); !status.ok())
         return status;
-    for (const QVariant& value :
-         {QVariant(deviceId), QVariant(readId), QVariant(readId),
-          QVariant(arrayText(rows, [](const EventRow& r) { return r.list; })),
-          QVariant(arrayText(rows, [](const EventRow& r) { return r.raw; })),
-          QVariant(arrayText(rows, [](const EventRow& r) { return r.event; })),
-          QVariant(arrayText(rows, [](const EventRow& r) { return r.value; })),
-          QVariant(arrayText(rows, [](const EventRow& r) { return r.real; }))})
-        query.addBindValue(value);
-    for (int i = 0; i < eventConflictValues; ++i)
-        query.addBindValue(readAt);
-    Status status = database.execute(query);
-    if (status.ok())
+    for (std::size_t start = 0; start < rows.size(); start += rowsPerArrayStatement) {
+        const std::vector<EventRow> chunk(
+            rows.begin() + static_cast<std::ptrdiff_t>(start),
+            rows.begin() +
+                static_cast<std::ptrdiff_t>(std::min(rows.size(), start + rowsPerArrayStatement)));
+        for (const QVariant& value :
+             {QVariant(deviceId), QVariant(readId), QVariant(readId),
+              QVariant(arrayText(chunk, [](const EventRow& r) { return r.list; })),
+              QVariant(arrayText(chunk, [](const EventRow& r) { return r.raw; })),
+              QVariant(arrayText(chunk, [](const EventRow& r) { return r.event; })),
+              QVariant(arrayText(chunk, [](const EventRow& r) { return r.value; })),
+              QVariant(arrayText(chunk, [](const EventRow& r) { return r.real; }))})
+            query.addBindValue(value);
+        for (int i = 0; i < eventConflictValues; ++i)
+            query.addBindValue(readAt);
+        if (Status status = database.execute(query); !status.ok())
+            return status;
         countNewEvents(query, newEvents);
-    return status;
+    }
+    return Status::success();
 }
 
 QString dailyInsert(int rows) {

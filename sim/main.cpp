@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include <sys/prctl.h>
@@ -65,6 +66,9 @@ const std::map<std::string_view, sim::Fault> faults = {
     {"overlong", sim::Fault::Overlong}, {"gap", sim::Fault::Gap},     {"noise", sim::Fault::Noise},
     {"hangup", sim::Fault::Hangup},     {"stale", sim::Fault::Stale}};
 
+const std::set<std::string_view> optionsWithValue = {"--address", "--scenario", "--baud", "--fault",
+                                                     "--gap-ms",  "--link",     "--log"};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,9 +94,12 @@ int main(int argc, char** argv) {
             continue;
         }
         const QString name = QString::fromUtf8(arg.data(), qsizetype(arg.size()));
+        if (!arg.starts_with("--"))
+            return usage(Text::tr("unknown argument %1").arg(name));
+        if (!optionsWithValue.contains(arg))
+            return usage(Text::tr("unknown option %1").arg(name));
         if (i + 1 >= argc)
-            return usage(arg.starts_with("--") ? Text::tr("%1 needs a value").arg(name)
-                                               : Text::tr("unknown argument %1").arg(name));
+            return usage(Text::tr("%1 needs a value").arg(name));
         const std::string_view value = argv[++i];
         const auto number = [&](int low, int high) { return parseNumber(value, low, high); };
         if (arg == "--address" && number(1, 255)) {

@@ -50,5 +50,9 @@ Serves the archives of a voltage monitor on a pseudo-terminal and prints its pat
         <source>bad argument %1 %2</source>
         <translation>неверный аргумент %1 %2</translation>
     </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>неизвестный параметр %1</translation>
+    </message>
 </context>
 </TS>

@@ -70,12 +70,29 @@ QJsonArray listRecords(const TArchive& archive, int list, float coefficient) {
     return records;
 }
 
+QJsonValue collectionJson(const std::optional<fleet::MonitorStatus>& status) {
+    if (!status)
+        return QJsonValue::Null;
+    QJsonObject object{{"every", fleet::intervalText(status->every)},
+                       {"lastGoodRead", moment(status->lastGoodRead)},
+                       {"due", status->due},
+                       {"overdue", status->overdue},
+                       {"lastAttempt", QJsonValue::Null}};
+    if (const auto& attempt = status->lastAttempt)
+        object["lastAttempt"] = QJsonObject{{"startedAt", moment(attempt->startedAt)},
+                                            {"endedAt", moment(attempt->endedAt)},
+                                            {"outcome", history::outcomeName(attempt->outcome)},
+                                            {"reason", attempt->reason}};
+    return object;
+}
+
 } // namespace
 
 QByteArray fleetJson(const std::vector<FleetRow>& rows, QDate today) {
     QJsonArray monitors;
     for (const FleetRow& row : rows)
         monitors.append(QJsonObject{{"name", row.device.name},
+                                    {"collection", collectionJson(row.status)},
                                     {"address", row.device.address},
                                     {"reads", row.device.reads},
                                     {"firstRead", moment(row.device.firstRead)},

@@ -8,23 +8,25 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 namespace web {
 
 class FleetCache {
 public:
     // A period of zero works the status out for every request.
-    explicit FleetCache(std::chrono::milliseconds period) : Period(period) {}
+    FleetCache(fleet::Fleet monitors, std::chrono::milliseconds period)
+        : Monitors(std::move(monitors)), Period(period) {}
 
-    history::Status rows(const HistoryAccess& history, QDate today, std::vector<FleetRow>& rows);
+    history::Status rows(const HistoryAccess& history, std::vector<FleetRow>& rows);
 
 private:
     using Clock = std::chrono::steady_clock;
+    const fleet::Fleet Monitors;
     const std::chrono::milliseconds Period;
     std::mutex Lock;
     std::vector<FleetRow> Rows;
-    QDate Day;
-    Clock::time_point Made;
+    std::optional<Clock::time_point> Made;
 };
 
 } // namespace web

@@ -3,6 +3,8 @@
 #include "data/ChannelSummary.h"
 #include "data/DateTime.h"
 
+#include <algorithm>
+
 namespace web {
 
 namespace {
@@ -20,13 +22,22 @@ TArchive eventsSince(const TArchive& archive, QDate day) {
 
 } // namespace
 
-history::Status fleetStatus(history::HistoryDatabase& database, QDate today,
-                            std::vector<FleetRow>& rows) {
+history::Status fleetStatus(history::HistoryDatabase& database, const fleet::Fleet& monitors,
+                            TDateTime now, std::vector<FleetRow>& rows) {
     std::vector<history::DeviceSummary> devices;
     history::Status status = history::listDevices(database, devices);
     rows.clear();
+    std::vector<fleet::MonitorStatus> collected;
+    if (status.ok())
+        status = fleet::loadFleetStatus(database, monitors, now, collected);
     if (!status.ok())
         return status;
+    // A monitor of the fleet that was never read is a row too: it is the one to look at.
+    for (const fleet::MonitorStatus& monitor : collected)
+        if (std::none_of(devices.begin(), devices.end(),
+                         [&](const auto& d) { return d.name == monitor.name; }))
+            devices.push_back({monitor.name, 0, 0, {}, {}, {}, {}});
+    const QDate today = dateOf(now);
     const int longest = FleetRow::Windows.back();
     history::Range range;
     range.from = today.addDays(1 - longest);
@@ -35,8 +46,12 @@ history::Status fleetStatus(history::HistoryDatabase& database, QDate today,
     range.lastList = ListIndex(rkExcursions, ChannelCount - 1);
     for (history::DeviceSummary& device : devices) {
         FleetRow row;
+        for (const fleet::MonitorStatus& monitor : collected)
+            if (monitor.name == device.name)
+                row.status = monitor;
         history::DeviceHistory loaded;
-        status = history::loadDevice(database, device.name, range, loaded);
+        if (device.reads > 0 || device.lastEvent)
+            status = history::loadDevice(database, device.name, range, loaded);
         if (!status.ok())
             return status;
         for (std::size_t w = 0; w < FleetRow::Windows.size(); ++w) {

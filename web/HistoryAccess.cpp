@@ -14,11 +14,12 @@ history::Status HistoryAccess::openReadOnly(history::HistoryDatabase& database) 
     history::Status status = database.open(Where, history::HistoryDatabase::Mode::Read);
     if (!status.ok())
         return status;
-    // Whatever a request makes of a query, the connection cannot change the history.
+    // Whatever a request makes of a query, the connection cannot change the history: SQLite is
+    // opened read-only by the history itself, a PostgreSQL session is made so here.
+    if (!database.isPostgres())
+        return status;
     QSqlQuery query(database.connection());
-    status = database.run(query, database.isPostgres()
-                                     ? QStringLiteral("SET default_transaction_read_only = on")
-                                     : QStringLiteral("PRAGMA query_only = ON"));
+    status = database.run(query, QStringLiteral("SET default_transaction_read_only = on"));
     if (!status.ok())
         database.close();
     return status;

@@ -51,15 +51,24 @@ QString charts(const QString& query) {
     return html + QStringLiteral("</section>");
 }
 
-QString summaryTable(const history::DeviceHistory& device, const QLocale& locale) {
-    const summary::Table table = summary::allChannels(device.archive, device.settings, locale);
-    QString html = QStringLiteral("<h2>%1</h2><table class=\"summary\"><thead>")
-                       .arg(escaped(summary::title()));
+QString textTable(const summary::Table& table, const QString& kind) {
+    QString html = QStringLiteral("<table class=\"%1\"><thead>").arg(kind);
     html += tableRow(table.header, QStringLiteral("th")) + QStringLiteral("</thead><tbody>");
     for (const QStringList& row : table.rows)
         html += tableRow(row, QStringLiteral("td"));
-    return html + QStringLiteral("</tbody></table><p class=\"note\">%1</p>")
-                      .arg(escaped(summary::dipClassNote()));
+    return html + QStringLiteral("</tbody></table>");
+}
+
+// The summary of the four channels, then their dips by residual voltage and duration.
+QString summaryTables(const history::DeviceHistory& device, const QLocale& locale) {
+    QString html = QStringLiteral("<h2>%1</h2>").arg(escaped(summary::title()));
+    html += textTable(summary::allChannels(device.archive, device.settings, locale),
+                      QStringLiteral("summary"));
+    html += QStringLiteral("<p class=\"note\">%1</p>").arg(escaped(summary::dipClassNote()));
+    html += QStringLiteral("<h2>%1</h2>").arg(escaped(summary::dipTableTitle()));
+    html += textTable(summary::allDipTables(device.archive, device.settings, locale),
+                      QStringLiteral("dips"));
+    return html;
 }
 
 QString listChoice(const MonitorView& view, const QString& query) {
@@ -129,7 +138,7 @@ QString monitorPage(const MonitorView& view, const history::DeviceHistory& devic
                      locale.toString(device.reads));
     body += downloads(query, view.list);
     body += charts(query);
-    body += summaryTable(device, locale);
+    body += summaryTables(device, locale);
     body += QStringLiteral("<h2>Списки</h2>") + listChoice(view, query);
     body += listPage(view, device, query, locale);
     return htmlPage(frame, body);

@@ -134,7 +134,7 @@ bool isLoopback(const QString& host) {
 
 WebServer::WebServer(HistoryAccess history, Drawing& drawing, ServerSettings settings)
     : History(std::move(history)), Drawer(drawing), Settings(std::move(settings)),
-      Fleet(Settings.fleetPeriod), Http(std::make_unique<httplib::Server>()) {
+      Fleet(Settings.monitors, Settings.fleetPeriod), Http(std::make_unique<httplib::Server>()) {
     const int workers = std::max(1, Settings.workers);
     Http->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     Http->set_payload_max_length(ServerSettings::MaxBodyBytes);
@@ -258,7 +258,7 @@ bool WebServer::admitted(const Request& request, Response& response) {
 void WebServer::fleet(const Request& request, Response& response) {
     std::vector<FleetRow> rows;
     const QDate today = QDate::currentDate();
-    if (const history::Status status = Fleet.rows(History, today, rows); !status.ok()) {
+    if (const history::Status status = Fleet.rows(History, rows); !status.ok()) {
         sendProblem(request, response, 503, status.message);
         return;
     }
@@ -397,7 +397,7 @@ void WebServer::download(const Request& request, Response& response, const std::
 void WebServer::apiFleet(const Request& request, Response& response) {
     std::vector<FleetRow> rows;
     const QDate today = QDate::currentDate();
-    if (const history::Status status = Fleet.rows(History, today, rows); !status.ok()) {
+    if (const history::Status status = Fleet.rows(History, rows); !status.ok()) {
         sendProblem(request, response, 503, status.message);
         return;
     }

@@ -33,6 +33,8 @@ struct ServerSettings {
     int workers = DefaultWorkers; // requests handled at once
     QString dygraphsFolder;       // where Debian's libjs-dygraphs installs its files
     QLocale locale = QLocale::system();
+    // The collector's fleet file: its monitors get their last attempt and overdue mark.
+    fleet::Fleet monitors;
     // How long one working out of the fleet status serves every request.
     std::chrono::milliseconds fleetPeriod = std::chrono::seconds(10);
 };

@@ -2,11 +2,13 @@
 #include "PasswordPrompt.h"
 #include "WebServer.h"
 
+#include "fleet/FleetFile.h"
 #include "history/HistoryLocation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -17,6 +19,9 @@ namespace {
 constexpr int UsageError = 64;
 constexpr int HistoryError = 74;
 constexpr int ListenError = 1;
+constexpr int NoInputError = 66;
+// Where zidave-cli collect takes its fleet by default.
+const QString DefaultFleetFile = QStringLiteral("/etc/ro-zidave/fleet.ini");
 
 int fail(int status, const QString& message) {
     std::fprintf(stderr, "zidave-web: %s\n", qPrintable(message));
@@ -86,13 +91,19 @@ int main(int argc, char** argv) {
                        "~/.config/ro-zidave/web-users); the password from the terminal or the "
                        "first line of standard input."),
         QStringLiteral("NAME"));
+    const QCommandLineOption fleetFile(
+        QStringLiteral("fleet"),
+        QStringLiteral("The collector's fleet file, for the last attempt and the overdue mark of "
+                       "its monitors (default /etc/ro-zidave/fleet.ini when it exists)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption workers(QStringLiteral("workers"),
                                      QStringLiteral("Requests handled at once (8)."),
                                      QStringLiteral("N"), QStringLiteral("8"));
     const QCommandLineOption dygraphs(
         QStringLiteral("dygraphs"), QStringLiteral("The folder of Debian's libjs-dygraphs."),
         QStringLiteral("FOLDER"), QStringLiteral(ZIDAVE_DYGRAPHS_DIR));
-    parser.addOptions({help, version, db, listen, port, users, addUserOption, workers, dygraphs});
+    parser.addOptions(
+        {help, version, db, listen, port, users, addUserOption, fleetFile, workers, dygraphs});
     if (!parser.parse(arguments))
         return fail(UsageError, parser.errorText());
     if (parser.isSet(help)) {
@@ -133,6 +144,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QString fleetPath = parser.isSet(fleetFile) ? parser.value(fleetFile) : DefaultFleetFile;
+    if (parser.isSet(fleetFile) || QFileInfo::exists(fleetPath)) {
+        const auto monitors = fleet::loadFleet(fleetPath, error);
+        if (!monitors)
+            return fail(NoInputError, error);
+        settings.monitors = *monitors;
+    }
     const auto location = history::parseLocation(parser.value(db), error);
     if (!location)
         return fail(UsageError, error);

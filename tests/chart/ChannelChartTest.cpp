@@ -79,6 +79,20 @@ TEST(ChannelChartDensity, DenseEventsShowAsCountsUntilTheySeparate) {
     EXPECT_TRUE(chart.Series(ChannelChart::BackIns)->isVisible());
 }
 
+// Under X the labels' font may come in pixels, without a point size: the legend still shows.
+TEST(ChannelChartLegend, ShowsWithAFontGivenInPixels) {
+    ChannelChart chart(TArchive{}, TSettingsBlock{}, 0, QLocale::c());
+    QFont font = chart.TimeAxis()->labelsFont();
+    font.setPixelSize(12);
+    chart.TimeAxis()->setLabelsFont(font);
+    QImage image(800, 500, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    paintChart(chart, painter, QRectF(0, 0, 800, 500));
+    ASSERT_EQ(chart.Legend()->TextRects().size(), chart.Legend()->Entries().size());
+    EXPECT_GT(chart.Legend()->boundingRect().height(), 0);
+    EXPECT_LT(chart.plotArea().bottom(), chart.Legend()->pos().y());
+}
+
 TEST(ChannelChartTexts, LegendAndAxisFollowTheLocale) {
     TSettingsBlock settings;
     settings.LowSetpoint[3] = 88;

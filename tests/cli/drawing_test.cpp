@@ -1,7 +1,6 @@
 // zidave-cli summary, plot and report against the demo device's archive file, run as a script
 // runs them: without a display.
-#include "ToolProcess.h"
-#include "tests/support/ScenarioExpectation.h"
+#include "DemoArchive.h"
 
 #include "data/CellText.h"
 #include "data/QV.h"
@@ -22,33 +21,12 @@ namespace {
 const QString ru = QStringLiteral("ru_RU.UTF-8");
 const QString en = QStringLiteral("en_US.UTF-8");
 
-// The tool must not lean on a display the machine may have.
-QProcessEnvironment headless(const QString& locale) {
-    QProcessEnvironment environment = toolEnvironment(locale);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
-
-class Drawing : public testing::Test {
+class Drawing : public DemoArchiveTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const sim::ScenarioData demo = sim::scenarioData(sim::Scenario::Demo);
-        store.Archive = expectedArchive(demo);
-        store.Settings = expectedSettings(demo.settings);
-        archive = dir.filePath(QStringLiteral("demo.qv"));
-        ASSERT_TRUE(store.SaveToFile(archive));
-    }
-
     ToolRun run(const QStringList& arguments, const QString& locale = en) {
         return runTool(arguments, headless(locale));
     }
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-
-    QTemporaryDir dir;
-    TQV store;
-    QString archive;
 };
 
 TEST_F(Drawing, PlotWritesAPngOfTheRequestedSize) {

@@ -1,8 +1,7 @@
 // Every label of a chart whole, as a reader finds it: the report's PDF read back with
 // pdftotext, and plot's SVG at the smallest and larger sizes read as text. The labels to look
 // for are the chart's own, laid out at the same size in this process.
-#include "ToolProcess.h"
-#include "tests/support/ScenarioExpectation.h"
+#include "DemoArchive.h"
 
 #include "chart/ChannelChart.h"
 #include "chart/ChartPicture.h"
@@ -24,13 +23,6 @@ const QString ru = QStringLiteral("ru_RU.UTF-8");
 const QLocale russian(QLocale::Russian, QLocale::Russia);
 // Qt's mark of a text it cut short.
 const QChar ellipsis(0x2026);
-
-QProcessEnvironment headless() {
-    QProcessEnvironment environment = toolEnvironment(ru);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
 
 // The legend's texts and both axes' labels and captions of a chart laid out at size.
 QStringList chartLabels(ChannelChart& chart, QSizeF size) {
@@ -59,21 +51,7 @@ QString svgText(const QString& fileName) {
     return text;
 }
 
-class Labels : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const sim::ScenarioData demo = sim::scenarioData(sim::Scenario::Demo);
-        store.Archive = expectedArchive(demo);
-        store.Settings = expectedSettings(demo.settings);
-        archive = dir.filePath(QStringLiteral("demo.qv"));
-        ASSERT_TRUE(store.SaveToFile(archive));
-    }
-
-    QTemporaryDir dir;
-    TQV store;
-    QString archive;
-};
+using Labels = DemoArchiveTest;
 
 TEST_F(Labels, EveryPlotSizeFromTheSmallestKeepsEveryLabelWhole) {
     for (const QSize size : {QSize(400, 300), QSize(640, 480), QSize(1200, 700)})
@@ -83,7 +61,7 @@ TEST_F(Labels, EveryPlotSizeFromTheSmallestKeepsEveryLabelWhole) {
                 {QStringLiteral("plot"), archive, QStringLiteral("--channel=%1").arg(channel + 1),
                  QStringLiteral("--out"), out, QStringLiteral("--width=%1").arg(size.width()),
                  QStringLiteral("--height=%1").arg(size.height())},
-                headless());
+                headless(ru));
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
             const QString text = svgText(out);
             EXPECT_FALSE(text.contains(ellipsis) || text.contains(QStringLiteral("...")))
@@ -111,16 +89,16 @@ TEST_F(Labels, TheReportIsLandscapeHeadedNumberedAndEveryChartLabelWhole) {
         GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
     const QString out = dir.filePath(QStringLiteral("report.pdf"));
     const ToolRun run =
-        runTool({QStringLiteral("report"), archive, QStringLiteral("--out"), out}, headless());
+        runTool({QStringLiteral("report"), archive, QStringLiteral("--out"), out}, headless(ru));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-    const ToolRun info = runTool({out}, headless(), pdfinfo);
+    const ToolRun info = runTool({out}, headless(ru), pdfinfo);
     ASSERT_EQ(info.exitCode, 0);
     // A4 across: 842 x 595 points.
     EXPECT_TRUE(info.out.contains("842 x 595 pts (A4)")) << info.out.toStdString();
 
     const ToolRun text =
-        runTool({QStringLiteral("-layout"), out, QStringLiteral("-")}, headless(), pdftotext);
+        runTool({QStringLiteral("-layout"), out, QStringLiteral("-")}, headless(ru), pdftotext);
     ASSERT_EQ(text.exitCode, 0);
     const QStringList pages = QString::fromUtf8(text.out).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 5);

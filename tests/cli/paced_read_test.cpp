@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <memory>
 
@@ -129,15 +130,24 @@ TEST(ToolPacedRead, ATailAfterTheCutNeverMakesUpTheNextDevicesReply) {
 }
 
 TEST(ToolPacedRead, ASlowEndlessTrickleEndsWithTwoWithinTheBoundItStates) {
-    // A byte every WaitTime / 2 (a busy machine stretches a pause of a pseudo-terminal by 20 ms at
-    // times). The bound at 256000 baud: 32771 bytes at 128000 baud, 33 times WaitTime, 250 ms.
+    // A byte every WaitTime / 4. The bound at 256000 baud: 32771 bytes at 128000 baud, 33 times
+    // WaitTime, 250 ms. A very busy machine holds a byte of a pseudo-terminal back for longer
+    // than WaitTime at times, and the reply then ends by silence: such a run says nothing of
+    // the bound and is run again.
     constexpr auto waitTime = 60ms;
-    const auto responder = serve(256000, {{1, testsupport::trickle(400, waitTime / 2, 256000)}});
     const auto bound = std::chrono::ceil<std::chrono::milliseconds>(
         2 * PacedResponder::timeOfBytes(32771, 256000) + 33 * waitTime + 250ms);
     QTemporaryDir dir;
-    const ToolRun run = readDaily(*responder, 256000, int(waitTime.count()),
-                                  dir.filePath(QStringLiteral("daily.qv")));
+    ToolRun run;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto responder =
+            serve(256000, {{1, testsupport::trickle(450, waitTime / 4, 256000)}});
+        run = readDaily(*responder, 256000, int(waitTime.count()),
+                        dir.filePath(QStringLiteral("daily.qv")));
+        if (!run.err.contains(": a reply of the wrong length"))
+            break;
+        std::cout << "the machine held the trickle back past WaitTime; run again\n";
+    }
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
     EXPECT_TRUE(
         run.err.contains(QStringLiteral(": the reply did not end within %1 ms of its first byte")

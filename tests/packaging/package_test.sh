@@ -117,7 +117,10 @@ echo "read $(stat -c %s "$work/demo.qv") bytes from $port"
 echo "== the web view over a history of that read"
 run zidave-cli import "$work/demo.qv" --device "ПС <b>1</b>" --db "$work/history.sqlite" ||
     fail "zidave-cli import"
-run zidave-web --db "$work/history.sqlite" --port 0 >"$work/web.out" 2>"$work/web.err" &
+# Started directly, not through run, so that the signal below reaches it and its own exit
+# status is the one waited for.
+HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+    zidave-web --db "$work/history.sqlite" --port 0 >"$work/web.out" 2>"$work/web.err" &
 web_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/web.out" ] && break

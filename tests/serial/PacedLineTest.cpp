@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -151,25 +152,32 @@ TEST_F(PacedTransaction, ATailAfterTheCutNeverMakesUpTheNextReply) {
 }
 
 TEST_F(PacedTransaction, ASlowEndlessTrickleEndsWithTwoWithinTheStatedBound) {
-    // A byte every WaitTime / 2 never lets the reply end by silence (a busy machine delays a
-    // byte of a pseudo-terminal by 20 ms and more at times, so the pauses keep that far below
-    // WaitTime). At 256000 baud and WaitTime 60 ms the bound is 2 x 32771 bytes at 128000 baud
-    // (2.560 s) + 33 x 60 ms + 250 ms; the drain after it gives up 1.5 s + WaitTime later, since
-    // the trickle goes on.
+    // A byte every WaitTime / 4 never lets the reply end by silence. At 256000 baud and WaitTime
+    // 60 ms the bound is 2 x 32771 bytes at 128000 baud (2.560 s) + 33 x 60 ms + 250 ms; the
+    // drain after it gives up 1.5 s + WaitTime later, since the trickle goes on. A very busy
+    // machine holds a byte of a pseudo-terminal back for longer than WaitTime at times, and
+    // the reply then ends by silence: such a run says nothing of the bound and is run again.
     constexpr auto waitTime = 60ms;
-    serve(256000, {{1, testsupport::trickle(400, waitTime / 2, 256000)}});
     driver.WaitTime = uint16_t(waitTime.count());
     driver.SetBaudIndex(14);
     const auto bound = 2 * PacedResponder::timeOfBytes(32771, 256000) + 33 * waitTime + 250ms;
-    const auto [done, duration] = transact(1);
+    std::pair<Completion, Clock::duration> run;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        serve(256000, {{1, testsupport::trickle(450, waitTime / 4, 256000)}});
+        run = transact(1);
+        if (driver.WrongDataCause != WrongData::Length)
+            break;
+        std::cout << "the machine held the trickle back past WaitTime; run again\n";
+    }
+    const auto& [done, duration] = run;
     EXPECT_EQ(done.result, TComDriver::ResultWrongData);
     EXPECT_EQ(driver.WrongDataCause, WrongData::EndlessReply);
     EXPECT_GE(duration, bound);
     EXPECT_LE(duration, bound + 1500ms + waitTime + 500ms);
     EXPECT_EQ(driver.ReplyTimeLimit(), std::chrono::ceil<std::chrono::milliseconds>(bound));
-    // One byte every 30 ms, for the time of the bound.
-    EXPECT_GT(done.received, 150);
-    EXPECT_LT(done.received, 165);
+    // One byte every 15 ms, for the time of the bound.
+    EXPECT_GT(done.received, 300);
+    EXPECT_LT(done.received, 330);
 }
 
 } // namespace

@@ -103,29 +103,37 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGINT),
 struct Usage {
     const char* name;
     QStringList arguments;
+    const char* reason;
 };
 
 class BadUsage : public testing::TestWithParam<Usage> {};
 
 TEST_P(BadUsage, ExitsWith64AndSaysWhy) {
-    ChildProcess sim(ZIDAVE_SIM_PROGRAM, GetParam().arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    ChildProcess sim(ZIDAVE_SIM_PROGRAM, GetParam().arguments, environment);
     EXPECT_EQ(sim.wait(3000), 64);
     EXPECT_EQ(sim.output().toStdString(), "") << "no path for a bad call";
     EXPECT_NE(sim.errorOutput().toStdString().find("Usage"), std::string::npos);
+    EXPECT_TRUE(sim.errorOutput().startsWith(QByteArray("zidave-sim: ") + GetParam().reason))
+        << sim.errorOutput().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
-                         testing::Values(Usage{"address0", {"--address", "0"}},
-                                         Usage{"address256", {"--address", "256"}},
-                                         Usage{"addressNotANumber", {"--address", "1x"}},
-                                         Usage{"unknownScenario", {"--scenario", "busy"}},
-                                         Usage{"unknownFault", {"--fault", "loud"}},
-                                         Usage{"baud0", {"--baud", "0"}},
-                                         Usage{"negativeGap", {"--gap-ms", "-1"}},
-                                         Usage{"missingValue", {"--baud"}},
-                                         Usage{"unknownOption", {"--frobnicate", "1"}},
-                                         Usage{"strayArgument", {"stray"}}),
-                         named::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BadUsage,
+    testing::Values(Usage{"address0", {"--address", "0"}, "bad argument"},
+                    Usage{"address256", {"--address", "256"}, "bad argument"},
+                    Usage{"addressNotANumber", {"--address", "1x"}, "bad argument"},
+                    Usage{"unknownScenario", {"--scenario", "busy"}, "bad argument"},
+                    Usage{"unknownFault", {"--fault", "loud"}, "bad argument"},
+                    Usage{"baud0", {"--baud", "0"}, "bad argument"},
+                    Usage{"negativeGap", {"--gap-ms", "-1"}, "bad argument"},
+                    Usage{"missingValue", {"--baud"}, "--baud needs a value"},
+                    Usage{"unknownOption", {"--frobnicate", "1"}, "unknown option --frobnicate"},
+                    Usage{"unknownLastOption", {"--frobnicate"}, "unknown option --frobnicate"},
+                    Usage{"strayArgument", {"stray"}, "unknown argument stray"}),
+    named::CaseName{});
 
 TEST(SimProgram, HelpListsTheOptions) {
     ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--help"});

@@ -73,7 +73,8 @@ protected:
 };
 
 TEST_P(Browser, ShowsTheFleetWithTheHistorysNumbersAndNoForeignScript) {
-    WebServerProcess server(dbArgument());
+    WebServerProcess server(dbArgument(),
+                            {QStringLiteral("--fleet"), testweb::writeFleetFile(Dir.path())});
     ASSERT_FALSE(server.url().empty()) << server.errors().toStdString();
     const QString dom = load(server.url());
     // The name is text in the DOM, never an element.
@@ -84,6 +85,13 @@ TEST_P(Browser, ShowsTheFleetWithTheHistorysNumbersAndNoForeignScript) {
         EXPECT_TRUE(row.left(row.indexOf(QStringLiteral("</tr>"))).contains(QLatin1String(count)))
             << count << " in " << row.left(600).toStdString();
     EXPECT_TRUE(dom.contains(testweb::QuietName));
+    // The monitor of the fleet that was never read stands out.
+    const QString south =
+        dom.mid(dom.lastIndexOf(QStringLiteral("<tr"), dom.indexOf(QStringLiteral("ПС Южная"))));
+    EXPECT_TRUE(south.startsWith(QStringLiteral("<tr class=\"overdue\">")))
+        << south.left(300).toStdString();
+    EXPECT_TRUE(
+        south.left(south.indexOf(QStringLiteral("</tr>"))).contains(QStringLiteral(">да<")));
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(ZIDAVE_SCREENSHOT_DIR)));
     const QString picture = QStringLiteral(ZIDAVE_SCREENSHOT_DIR "/web-fleet.png");
     QFile::remove(picture);

@@ -5,6 +5,7 @@
 #include "history/ReadWriter.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace testweb {
@@ -56,6 +57,17 @@ void writeFleet(history::HistoryDatabase& database) {
         const history::Status status = history::writeRead(database, read);
         ASSERT_TRUE(status.ok()) << status.message.toStdString();
     }
+}
+
+QString writeFleetFile(const QString& folder) {
+    const QString path = folder + QStringLiteral("/fleet.ini");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[%1]\nport = /dev/ttyUSB0\nevery = 1d\n\n"
+                              "[ПС Южная]\nport = /dev/ttyUSB1\nevery = 1d\n")
+                   .arg(ScriptName)
+                   .toUtf8());
+    return path;
 }
 
 QProcessEnvironment webEnvironment() {

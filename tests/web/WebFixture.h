@@ -20,6 +20,8 @@ constexpr int DailyDays = 40;
 
 // Writes the two monitors' reads, read now, into the history at where.
 void writeFleet(history::HistoryDatabase& database);
+// A fleet file in folder: the first monitor and one never read ("ПС Южная"), both daily.
+QString writeFleetFile(const QString& folder);
 
 class WebServerProcess {
 public:

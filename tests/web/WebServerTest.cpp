@@ -70,7 +70,9 @@ protected:
 const QLocale russian(QStringLiteral("ru_RU"));
 
 TEST_P(WebServer, FleetPageShowsEveryMonitorWithItsRecentCountsAndEscapesNames) {
-    WebServerProcess server(dbArgument());
+    // The collector reads both monitors daily; the second was never read.
+    WebServerProcess server(dbArgument(),
+                            {QStringLiteral("--fleet"), testweb::writeFleetFile(Dir.path())});
     ASSERT_FALSE(server.url().empty()) << server.errors().toStdString();
     const auto response = server.client()->Get("/");
     ASSERT_TRUE(response);
@@ -91,6 +93,16 @@ TEST_P(WebServer, FleetPageShowsEveryMonitorWithItsRecentCountsAndEscapesNames) 
                                    .arg(testweb::Excursions30)
                                    .toStdString();
     EXPECT_NE(row.find(counts), std::string::npos) << row.substr(0, 800);
+    // Read just now: not overdue. Never read: overdue, and marked as such.
+    EXPECT_NE(row.substr(0, row.find("</tr>"))
+                  .find("<td>1d</td><td>—</td><td></td><td class=\"\">нет</td>"),
+              std::string::npos)
+        << row.substr(0, 800);
+    const std::size_t south = page.find("ПС Южная");
+    ASSERT_NE(south, std::string::npos);
+    EXPECT_NE(page.rfind("<tr class=\"overdue\">", south), std::string::npos);
+    EXPECT_NE(page.substr(south, 600).find("<td class=\"marked\">да</td>"), std::string::npos)
+        << page.substr(south, 600);
     EXPECT_NE(response->get_header_value("Content-Security-Policy").find("default-src 'none'"),
               std::string::npos);
 }
@@ -111,6 +123,14 @@ TEST_P(WebServer, MonitorPageShowsTheSummaryAndTheListPagedAsTheGridShowsIt) {
         EXPECT_NE(first->body.find(utf8(cells)), std::string::npos) << utf8(line.join(u'|'));
     }
     EXPECT_NE(first->body.find("<td>Провалов</td><td>130</td>"), std::string::npos);
+    // The dips by residual voltage and duration, as the summary's table has them.
+    for (const QStringList& line :
+         summary::allDipTables(device.archive, device.settings, russian).rows) {
+        QString cells;
+        for (const QString& text : line)
+            cells += QStringLiteral("<td>%1</td>").arg(web::escaped(text));
+        EXPECT_NE(first->body.find(utf8(cells)), std::string::npos) << utf8(line.join(u'|'));
+    }
 
     const cell::ListTable dips =
         cell::ListTable::copyOf(device.archive, device.settings, 0, russian);
