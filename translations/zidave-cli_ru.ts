@@ -120,14 +120,6 @@
         <translation>--kind %1: ожидается dips, excursions, excursion-values или daily</translation>
     </message>
     <message>
-        <source>give --device NAME, or --devices for the list of devices</source>
-        <translation>укажите --device ИМЯ или --devices для списка устройств</translation>
-    </message>
-    <message>
-        <source>--devices takes no --from, --to, --list or --kind</source>
-        <translation>--devices не сочетается с --from, --to, --list и --kind</translation>
-    </message>
-    <message>
         <source>--from is after --to</source>
         <translation>--from позже --to</translation>
     </message>
@@ -957,6 +949,172 @@ Options:
     <message>
         <source>cannot open the port %1</source>
         <translation>не могу открыть порт %1</translation>
+    </message>
+    <message>
+        <source>--parallel %1: expected 1..256 lines at once</source>
+        <translation>--parallel %1: ожидается 1..256 линий одновременно</translation>
+    </message>
+    <message>
+        <source>%1: read by another collect meanwhile</source>
+        <translation>%1: тем временем прочитан другим collect</translation>
+    </message>
+    <message>
+        <source>%1: read and kept (try %2)</source>
+        <translation>%1: прочитан и сохранён (попытка %2)</translation>
+    </message>
+    <message>
+        <source>%1: %2 at try %3: %4</source>
+        <translation>%1: %2 на попытке %3: %4</translation>
+    </message>
+    <message>
+        <source> (the attempt was not recorded: %1)</source>
+        <translation> (попытка не записана: %1)</translation>
+    </message>
+    <message>
+        <source>%1: skipped: %2 (%3)</source>
+        <translation>%1: пропущен: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: not due (last good read %2, every %3)</source>
+        <translation>%1: ещё не пора (последнее удачное чтение %2, каждые %3)</translation>
+    </message>
+    <message>
+        <source>%1: due, would be read at address %2 on %3 (last good read %4)</source>
+        <translation>%1: пора, был бы прочитан по адресу %2 на %3 (последнее удачное чтение %4)</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>никогда</translation>
+    </message>
+    <message>
+        <source>read the monitors of the fleet file that are due, into the history</source>
+        <translation>прочитать в историю мониторы из файла парка, которым пора</translation>
+    </message>
+    <message>
+        <source>monitor</source>
+        <translation>монитор</translation>
+    </message>
+    <message>
+        <source>every</source>
+        <translation>каждые</translation>
+    </message>
+    <message>
+        <source>last good read</source>
+        <translation>последнее удачное чтение</translation>
+    </message>
+    <message>
+        <source>overdue</source>
+        <translation>просрочен</translation>
+    </message>
+    <message>
+        <source>last attempt</source>
+        <translation>последняя попытка</translation>
+    </message>
+    <message>
+        <source>outcome</source>
+        <translation>итог</translation>
+    </message>
+    <message>
+        <source>reason</source>
+        <translation>причина</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>overdue: %1</source>
+        <translation>просрочено: %1</translation>
+    </message>
+    <message>
+        <source>give --device NAME, --devices for the list of devices, or --status for the monitors of the fleet file</source>
+        <translation>укажите --device ИМЯ, --devices для списка устройств или --status для мониторов файла парка</translation>
+    </message>
+    <message>
+        <source>--fleet goes with --status</source>
+        <translation>--fleet указывается вместе с --status</translation>
+    </message>
+    <message>
+        <source>%1 takes no --from, --to, --list or --kind</source>
+        <translation>%1 не сочетается с --from, --to, --list и --kind</translation>
+    </message>
+    <message>
+        <source>cannot make the folder of the line locks %1</source>
+        <translation>не могу создать папку блокировок линий %1</translation>
+    </message>
+    <message>
+        <source>cannot open the line lock %1: %2</source>
+        <translation>не могу открыть блокировку линии %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot lock %1: %2</source>
+        <translation>не могу заблокировать %1: %2</translation>
+    </message>
+    <message>
+        <source>another collect is reading this line</source>
+        <translation>эту линию читает другой collect</translation>
+    </message>
+    <message>
+        <source>aborted while waiting for another collect on this line</source>
+        <translation>прервано во время ожидания другого collect на этой линии</translation>
+    </message>
+    <message>
+        <source>the time limit of %1 passed</source>
+        <translation>истёк предел времени %1</translation>
+    </message>
+    <message>
+        <source>Usage: zidave-cli collect [--fleet FILE] [--db DB] [--config FILE] [--dry-run]
+                         [--wait] [--lock-dir DIR] [--parallel N]
+Reads every monitor of the fleet file that has no good read within its interval
+(every = ... of its section): one at a time on each line, the lines in parallel.
+A failed try is tried again after 1 s, then 2 s, 4 s ... within the monitor&apos;s
+time limit. Every try is recorded in the history (see history --status), each
+good read kept there as read --device keeps it. One line per monitor on
+standard error.
+
+  --fleet FILE       the fleet file (default /etc/ro-zidave/fleet.ini)
+%1  --config FILE      port defaults from FILE instead of the program&apos;s Config.ini
+  --dry-run          say which monitors are due and where they would be read
+  --wait             wait for a line that another collect is reading (default:
+                     leave its monitors to the next run)
+  --lock-dir DIR     the folder of the line locks (default
+                     $XDG_RUNTIME_DIR/ro-zidave)
+  --parallel N       at most N lines at once (default 16)
+  --help             this text
+
+Exit status: 0 every due monitor read and kept (or none due), 1 some failed or
+were left, 2 none of them could be read, 3 aborted, 66 the fleet file cannot be
+read or is wrong (the message names its line and key), 74/75 the history.
+</source>
+        <translation>Использование: zidave-cli collect [--fleet ФАЙЛ] [--db БД] [--config ФАЙЛ]
+                                  [--dry-run] [--wait] [--lock-dir ПАПКА]
+                                  [--parallel N]
+Читает каждый монитор файла парка, у которого нет удачного чтения в пределах его
+интервала (every = ... его раздела): по одному на каждой линии, линии
+параллельно. Неудачная попытка повторяется через 1 с, затем 2 с, 4 с ... в
+пределах времени монитора. Каждая попытка записывается в историю (см. history
+--status), каждое удачное чтение сохраняется там, как его сохраняет read
+--device. По строке на монитор на стандартный вывод ошибок.
+
+  --fleet ФАЙЛ       файл парка (по умолчанию /etc/ro-zidave/fleet.ini)
+%1  --config ФАЙЛ      настройки порта из ФАЙЛА вместо Config.ini программы
+  --dry-run          сказать, каким мониторам пора и где они были бы прочитаны
+  --wait             ждать линию, которую читает другой collect (по умолчанию:
+                     оставить её мониторы следующему запуску)
+  --lock-dir ПАПКА   папка блокировок линий (по умолчанию
+                     $XDG_RUNTIME_DIR/ro-zidave)
+  --parallel N       не больше N линий одновременно (по умолчанию 16)
+  --help             этот текст
+
+Код выхода: 0 все мониторы, которым пора, прочитаны и сохранены (или таким нет),
+1 некоторые не прочитаны или оставлены, 2 ни один не прочитан, 3 прервано, 66
+файл парка не читается или неверен (сообщение называет его строку и ключ), 74/75
+история.
+</translation>
     </message>
 </context>
 <context>

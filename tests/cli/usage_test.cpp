@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolHelp, EveryLineFitsEightyColumns) {
     for (const char* locale : {"C.UTF-8", "ru_RU.UTF-8"}) {
         for (const char* command : {"", "read", "export", "settings", "scan", "summary", "plot",
-                                    "report", "import", "history", "help"}) {
+                                    "report", "import", "history", "collect", "help"}) {
             QStringList arguments{QStringLiteral("help")};
             if (*command)
                 arguments.append(QString::fromUtf8(command));
