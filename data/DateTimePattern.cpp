@@ -1,5 +1,6 @@
 #include "DateTimePattern.h"
 
+#include <QDate>
 #include <QTime>
 #include <algorithm>
 #include <array>
@@ -67,6 +68,16 @@ DateTimePattern::DateTimePattern(const QString& format, const QLocale& locale) {
             Fast = run <= 2;
             break;
         case u'M':
+            if (run == 3 || run == 4) {
+                // Qt's own text of each month for this token, as any pattern gets it.
+                const QString token(run, u'M');
+                std::vector<QString> names;
+                for (int month = 1; month <= 12; ++month)
+                    names.push_back(locale.toString(QDate(2001, month, 15), token));
+                Parts.push_back({Field::MonthName, {}, {}, std::move(names)});
+                i += run;
+                continue;
+            }
             field = two ? Field::Month2 : Field::Month;
             Fast = run <= 2;
             break;
@@ -91,8 +102,10 @@ DateTimePattern::DateTimePattern(const QString& format, const QLocale& locale) {
                 i + 1 < format.size() && (format[i + 1] == u'P' || format[i + 1] == u'p') ? 2 : 1;
             // Qt writes the texts of the token itself, in the case that it asks for.
             const QString token = format.mid(i, used);
-            Parts.push_back({Field::AmPm, locale.toString(QTime(0, 0), token),
-                             locale.toString(QTime(12, 0), token)});
+            Parts.push_back({Field::AmPm,
+                             locale.toString(QTime(0, 0), token),
+                             locale.toString(QTime(12, 0), token),
+                             {}});
             hasAmPm = true;
             i += used;
             continue;
@@ -102,9 +115,10 @@ DateTimePattern::DateTimePattern(const QString& format, const QLocale& locale) {
             break;
         }
         if (c == u'h')
-            Parts.push_back({field == Field::Hour24_2 ? Field::Hour12_2 : Field::Hour12, {}, {}});
+            Parts.push_back(
+                {field == Field::Hour24_2 ? Field::Hour12_2 : Field::Hour12, {}, {}, {}});
         else
-            Parts.push_back({field, {}, {}});
+            Parts.push_back({field, {}, {}, {}});
         i += used;
     }
     // "h" is the hour of a 12-hour clock only where the format has a morning or afternoon text.
@@ -121,7 +135,7 @@ void DateTimePattern::addText(const QString& text) {
     if (!Parts.empty() && Parts.back().field == Field::Text)
         Parts.back().text += text;
     else
-        Parts.push_back({Field::Text, text, {}});
+        Parts.push_back({Field::Text, text, {}, {}});
 }
 
 void DateTimePattern::appendNumber(QString& out, int value, int width) const {
@@ -155,6 +169,9 @@ void DateTimePattern::append(QString& out, const CivilDateTime& t) const {
             break;
         case Field::Month2:
             appendNumber(out, t.month, 2);
+            break;
+        case Field::MonthName:
+            out += part.names[static_cast<std::size_t>(t.month - 1)];
             break;
         case Field::Year2:
             appendNumber(out, t.year % 100, 2);

@@ -1,8 +1,9 @@
 #pragma once
 // A date or time format of the locale ("dd.MM.yyyy", "h:mm:ss AP") taken apart once, so that a
 // cell writes its fields' digits straight into the text instead of Qt parsing the format again
-// for every cell. Formats with parts it does not model (names of months and days, time zones,
-// milliseconds, digits outside the basic plane) are not fast(): callers format those with Qt.
+// for every cell. Month names (MMM, MMMM) are the texts Qt writes for each month, taken once.
+// Formats with parts it does not model (names of days, time zones, milliseconds, digits
+// outside the basic plane) are not fast(): callers format those with Qt.
 
 #include "DateTime.h"
 
@@ -27,6 +28,7 @@ private:
         Day2,
         Month,
         Month2,
+        MonthName, // the texts in Part::names
         Year2,
         Year4,
         Hour24,
@@ -41,8 +43,9 @@ private:
     };
     struct Part {
         Field field;
-        QString text; // Text; the morning text of AmPm
-        QString pm;   // the afternoon text of AmPm
+        QString text;               // Text; the morning text of AmPm
+        QString pm;                 // the afternoon text of AmPm
+        std::vector<QString> names; // MonthName: January first
     };
 
     void appendNumber(QString& out, int value, int width) const;

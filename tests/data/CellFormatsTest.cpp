@@ -102,8 +102,27 @@ TEST(DateTimePattern, WritesWhatQtWritesForTheFormatsOfCommonLocales) {
             EXPECT_EQ(timeText, locale.toString(timeOf(value), timeFormat)) << value;
         }
     }
-    EXPECT_FALSE(cell::DateTimePattern(QStringLiteral("d MMMM yyyy"), ru).fast())
-        << "month names are Qt's to write";
+}
+
+// C.UTF-8's short date ("d MMM yyyy") and the long forms of Russian, whose month names in a
+// date are not those standing alone: each month as Qt writes it.
+TEST(DateTimePattern, WritesMonthNamesAsQtDoes) {
+    for (const QLocale& locale : {QLocale::c(), ru, us}) {
+        for (const QString& format : {QStringLiteral("d MMM yyyy"), QStringLiteral("d MMMM yyyy"),
+                                      QStringLiteral("MMMM"), QStringLiteral("dd.MMM.yy HH:mm")}) {
+            SCOPED_TRACE((locale.name() + u' ' + format).toStdString());
+            const cell::DateTimePattern pattern(format, locale);
+            ASSERT_TRUE(pattern.fast());
+            for (int month = 1; month <= 12; ++month) {
+                const QDate date(2026, month, month + 10);
+                QString text;
+                pattern.append(text, CivilDateTime{2026, month, month + 10, 7, 5, 0, 0});
+                EXPECT_EQ(text, locale.toString(QDateTime(date, QTime(7, 5)), format));
+            }
+        }
+    }
+    EXPECT_FALSE(cell::DateTimePattern(QStringLiteral("ddd d MMM"), us).fast())
+        << "day names are Qt's to write";
 }
 
 TEST(DateTimePattern, QuotedTextAndTwelveHourClock) {
