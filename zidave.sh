@@ -12,7 +12,7 @@ PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmoc
     scdoc dpkg-dev file lintian desktop-file-utils appstream strace qt6-translations-l10n
     qt6-l10n-tools qt6-tools-dev xdg-utils libfile-mimeinfo-perl shared-mime-info
     libqt6sql6-sqlite libqt6sql6-psql postgresql libsqlite3-dev libpq-dev
-    pkg-config libtelnet-dev ser2net
+    pkg-config libtelnet-dev ser2net systemd
     libcpp-httplib-dev libssl-dev libjs-dygraphs chromium)
 
 deps() {

@@ -28,6 +28,7 @@ const char* const usageText = QT_TRANSLATE_NOOP("sim", R"(Usage: zidave-sim [OPT
 Serves the archives of a voltage monitor on a pseudo-terminal and prints its path.
 
   --address N        device address to answer, 1..255 (default 1)
+  --bus-address N    one more device on the same line at address N (may be repeated)
   --scenario NAME    demo (default), empty or full
   --echo             the line echoes the two request bytes before the reply
   --baud N           pace the reply at N baud (default: as fast as the line takes it)
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
         const auto number = [&](int low, int high) { return parseNumber(value, low, high); };
         if (arg == "--address" && number(1, 255)) {
             options.address = static_cast<uint8_t>(*number(1, 255));
+        } else if (arg == "--bus-address" && number(1, 255)) {
+            options.busAddresses.push_back(static_cast<uint8_t>(*number(1, 255)));
         } else if (arg == "--baud" && number(1, 100000000)) {
             options.baud = *number(1, 100000000);
         } else if (arg == "--gap-ms" && number(0, 3600000)) {

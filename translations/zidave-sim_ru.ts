@@ -8,6 +8,7 @@
 Serves the archives of a voltage monitor on a pseudo-terminal and prints its path.
 
   --address N        device address to answer, 1..255 (default 1)
+  --bus-address N    one more device on the same line at address N (may be repeated)
   --scenario NAME    demo (default), empty or full
   --echo             the line echoes the two request bytes before the reply
   --baud N           pace the reply at N baud (default: as fast as the line takes it)
@@ -23,6 +24,8 @@ Serves the archives of a voltage monitor on a pseudo-terminal and prints its pat
 Отдаёт архивы монитора напряжения на псевдотерминале и печатает его путь.
 
   --address N        адрес, на который отвечать, 1..255 (по умолчанию 1)
+  --bus-address N    ещё одно устройство на той же линии с адресом N (можно
+                     повторять)
   --scenario ИМЯ     demo (по умолчанию), empty или full
   --echo             линия повторяет два байта запроса перед ответом
   --baud N           темп ответа N бод (по умолчанию: как быстро примет линия)

@@ -32,6 +32,7 @@ installed_packages() {
     dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort
 }
 packages_before=$(installed_packages)
+user_before=$(getent passwd ro-zidave || true)
 cleanup() {
     # The simulator's end status must not stop the cleanup under set -e.
     if [ -n "$sim_pid" ]; then
@@ -49,6 +50,10 @@ cleanup() {
     if [ -n "$added" ]; then
         # shellcheck disable=SC2086
         DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq $added >/dev/null 2>&1 || true
+    fi
+    # The collector's user stays after a purge, as system users do; the test made it.
+    if [ -z "$user_before" ] && getent passwd ro-zidave >/dev/null; then
+        userdel ro-zidave >/dev/null 2>&1 || true
     fi
     rm -rf "$work"
 }
@@ -156,6 +161,22 @@ echo "== completion"
 completions=$(bash -c 'source /usr/share/bash-completion/completions/zidave-cli &&
     COMP_WORDS=(zidave-cli "") COMP_CWORD=1 && _zidave_cli && echo "${COMPREPLY[*]}"')
 [[ " $completions " == *" read "* ]] || fail "completion offers: $completions"
+
+echo "== the collector's service"
+for unit in zidave-collect.service zidave-collect.timer; do
+    [ -f "/lib/systemd/system/$unit" ] || fail "$unit is missing"
+done
+[ -f /usr/share/doc/ro-zidave/examples/fleet.ini ] || fail "no example fleet file"
+getent passwd ro-zidave >/dev/null || fail "the package made no user ro-zidave"
+id -nG ro-zidave | grep -qw dialout || fail "ro-zidave is not in the group dialout"
+command -v systemd-analyze >/dev/null || fail "systemd-analyze is missing (Debian package systemd)"
+systemd-analyze verify /lib/systemd/system/zidave-collect.service \
+    /lib/systemd/system/zidave-collect.timer >"$work/verify.log" 2>&1 ||
+    { cat "$work/verify.log"; fail "systemd-analyze verify"; }
+# The example fleet file is one the collector takes.
+run zidave-cli collect --fleet /usr/share/doc/ro-zidave/examples/fleet.ini --dry-run \
+    --db "$work/history.sqlite" >"$work/collect.log" 2>&1 || { cat "$work/collect.log"; fail "collect --dry-run"; }
+grep -q "ПС Южная: due" "$work/collect.log" || { cat "$work/collect.log"; fail "collect --dry-run said"; }
 
 echo "== removing"
 kill "$sim_pid"
