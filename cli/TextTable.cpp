@@ -30,8 +30,20 @@ bool writeTsv(const std::vector<cell::ListTable>& tables, ChunkedOutput& out) {
 
 bool writeCsv(const cell::ListTable& table, QChar separator, ChunkedOutput& out) {
     out.appendUtf8(cell::csvHead(table.header(), separator));
+    // One line buffer and one cell buffer for the whole table, as tsv writes it.
+    QString line;
+    QString cellText;
     for (std::size_t row = 0; row < table.rowCount(); ++row) {
-        out.appendUtf8(cell::csvLine(table.row(row), separator));
+        line.clear();
+        for (int column = 0; column < table.columnCount(); ++column) {
+            if (column > 0)
+                line += separator;
+            cellText.clear();
+            table.appendCell(cellText, row, column);
+            cell::appendCsvField(line, cellText, separator);
+        }
+        line += QStringLiteral("\r\n");
+        out.appendUtf8(line);
         if (!out.flushIfFull())
             return false;
     }

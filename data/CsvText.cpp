@@ -3,13 +3,25 @@
 namespace cell {
 
 QString csvField(const QString& text, QChar separator) {
+    QString field;
+    appendCsvField(field, text, separator);
+    return field;
+}
+
+void appendCsvField(QString& out, QStringView text, QChar separator) {
     const bool needsQuotes = text.contains(separator) || text.contains(u'"') ||
                              text.contains(u'\r') || text.contains(u'\n');
-    if (!needsQuotes)
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    if (!needsQuotes) {
+        out += text;
+        return;
+    }
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
 }
 
 QString csvRecord(const QStringList& fields, QChar separator) {
