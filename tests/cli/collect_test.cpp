@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -209,6 +210,33 @@ TEST_F(Collect, ASecondCollectLeavesOrWaitsForABusyLineAndNeverReadsItTwice) {
     EXPECT_EQ(running.wait(10000), 0) << running.errorOutput().toStdString();
     EXPECT_EQ(device.requests().size(), 1u);
     EXPECT_EQ(counts(QStringLiteral("A")).attempts, 1);
+}
+
+TEST_F(Collect, EndsWithinASecondOfSigtermAndRecordsTheTryAsAborted) {
+    sim::Options slow = busOf();
+    slow.baud = 9600; // a daily block would take half a minute
+    sim::Device device(slow);
+    std::string error;
+    ASSERT_TRUE(device.start(error)) << error;
+    writeFleet(section(QStringLiteral("A"), QString::fromStdString(device.slavePath()), 1, 2));
+    testsupport::ChildProcess running(toolPath(),
+                                      {QStringLiteral("collect"), QStringLiteral("--fleet"),
+                                       path("fleet.ini"), QStringLiteral("--db"), path("h.sqlite"),
+                                       QStringLiteral("--lock-dir"), path("locks")},
+                                      toolEnvironment());
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (device.requests().empty() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_FALSE(device.requests().empty());
+    const auto signalled = std::chrono::steady_clock::now();
+    running.signal(SIGTERM);
+    EXPECT_EQ(running.wait(5000), 3) << running.errorOutput().toStdString();
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 1s);
+    EXPECT_TRUE(running.errorOutput().contains("A: aborted at try 1: aborted"))
+        << running.errorOutput().toStdString();
+    const Counts kept = counts(QStringLiteral("A"));
+    EXPECT_EQ(kept.reads, 0);
+    EXPECT_EQ(kept.attempts, 1) << "no retry after a cancel";
 }
 
 TEST(CollectFleetFile, AWrongFileNamesItsLineAndKeyAndReadsNothing) {
