@@ -1,6 +1,7 @@
 // The grid asks its contents only for the rows it paints, once while they stay on view.
 #include "app/StringGrid.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
@@ -50,6 +51,26 @@ TEST(StringGrid, FormatsOnlyTheRowsItPaintsAndOnlyOnce) {
     EXPECT_EQ(asked[8191], 1) << "the last row once scrolled to";
     EXPECT_EQ(grid.Cells(2, 8192), "81912");
     EXPECT_EQ(grid.Cells(0, 8193), "") << "past the last row";
+}
+
+// Qt's model checker over the grid's model while it is filled, refilled and emptied, as the
+// window does on every read; a violation ends the test binary.
+TEST(StringGrid, ItsModelPassesQtsModelChecks) {
+    TStringGrid grid(3, 5);
+    QAbstractItemModelTester tester(grid.QTableView::model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QStringList header{QStringLiteral("Дата"), QStringLiteral("Тип"), QStringLiteral("В")};
+    std::vector<QStringList> rows;
+    for (int row = 0; row < 8192; ++row)
+        rows.push_back({QString::number(row), QStringLiteral("x"), QStringLiteral("1,0")});
+    grid.SetContents(header, rows);
+    EXPECT_EQ(grid.RowCount(), 8193);
+    grid.SetContents(header, {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}});
+    EXPECT_EQ(grid.Cells(1, 1), QStringLiteral("b"));
+    grid.SetContents(header, {});
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.QTableView::model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Дата"));
 }
 
 } // namespace
