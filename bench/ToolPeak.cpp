@@ -14,6 +14,7 @@ long toolPeakKiB(const QString& program, const QStringList& arguments) {
     for (const QString& argument : arguments)
         storage.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(storage.size() + 1);
     for (QByteArray& text : storage)
         argv.push_back(text.data());
     argv.push_back(nullptr);

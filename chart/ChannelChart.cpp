@@ -339,7 +339,7 @@ void ChannelChart::showDensity() {
     const double base = YAxis->min();
     const double tallest = (YAxis->max() - YAxis->min()) / 5;
     QList<QPointF> bars;
-    bars.reserve(bins * 3);
+    bars.reserve(qsizetype(bins) * 3);
     for (int bin = 0; bin < bins; ++bin) {
         const double x = from + (bin + 0.5) * (to - from) / bins;
         const int count = counts[static_cast<std::size_t>(bin)];

@@ -187,6 +187,7 @@ void collectLines(std::vector<Line>& lines, const CollectOptions& options,
     // Watching before the first worker starts: a Ctrl-C from here on ends the run cleanly.
     InterruptWatch interrupt([&stop] { stop = true; });
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
     running = threads;
     for (int i = 0; i < threads; ++i)
         workers.emplace_back([&] {

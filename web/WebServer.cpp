@@ -212,9 +212,10 @@ void WebServer::addRoutes() {
                         response.status == 404 ? QStringLiteral("Такой страницы нет.")
                                                : statusTitle(response.status));
     });
-    Http->set_exception_handler([](const Request& request, Response& response, std::exception_ptr) {
-        sendProblem(request, response, 500, QStringLiteral("Внутренняя ошибка сервера."));
-    });
+    Http->set_exception_handler(
+        [](const Request& request, Response& response, const std::exception_ptr&) {
+            sendProblem(request, response, 500, QStringLiteral("Внутренняя ошибка сервера."));
+        });
     Http->Get("/", [this](const Request& q, Response& r) { fleet(q, r); });
     Http->Get("/monitor", [this](const Request& q, Response& r) { monitor(q, r); });
     Http->Get("/chart.svg", [this](const Request& q, Response& r) { chart(q, r); });

@@ -61,6 +61,7 @@ TEST(StringGrid, ItsModelPassesQtsModelChecks) {
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QStringList header{QStringLiteral("Дата"), QStringLiteral("Тип"), QStringLiteral("В")};
     std::vector<QStringList> rows;
+    rows.reserve(8192);
     for (int row = 0; row < 8192; ++row)
         rows.push_back({QString::number(row), QStringLiteral("x"), QStringLiteral("1,0")});
     grid.SetContents(header, rows);

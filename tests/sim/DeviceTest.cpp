@@ -38,7 +38,7 @@ std::vector<uint8_t> concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
 
 struct Running {
     sim::Device device;
-    explicit Running(sim::Options options) : device(std::move(options)) {
+    explicit Running(const sim::Options& options) : device(options) {
         std::string error;
         started = device.start(error);
         EXPECT_TRUE(started) << error;

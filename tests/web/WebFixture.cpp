@@ -60,7 +60,7 @@ void writeFleet(history::HistoryDatabase& database) {
 }
 
 QString writeFleetFile(const QString& folder) {
-    const QString path = folder + QStringLiteral("/fleet.ini");
+    QString path = folder + QStringLiteral("/fleet.ini");
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("[%1]\nport = /dev/ttyUSB0\nevery = 1d\n\n"

@@ -273,6 +273,7 @@ TEST_P(WebServer, HundredClientsAtOnceAreAllAnswered) {
     constexpr int Clients = 100;
     std::vector<int> statuses(Clients, 0);
     std::vector<std::thread> clients;
+    clients.reserve(Clients);
     const std::string monitor = monitorPath("/monitor");
     for (int i = 0; i < Clients; ++i)
         clients.emplace_back([&, i] {
