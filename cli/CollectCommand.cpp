@@ -207,6 +207,38 @@ void collectLines(std::vector<Line>& lines, const CollectOptions& options,
         worker.join();
 }
 
+// Where each monitor of the fleet stands, from the history; an exit status when it cannot say.
+int loadStatus(const CollectOptions& options, const fleet::Fleet& fleet,
+               std::vector<fleet::MonitorStatus>& status) {
+    history::HistoryDatabase database;
+    const history::Status opened =
+        database.open(options.history, options.dryRun ? history::HistoryDatabase::Mode::Read
+                                                      : history::HistoryDatabase::Mode::Write);
+    const TDateTime now = toTDateTime(QDateTime::currentDateTime());
+    // A dry run of a fleet whose history does not exist yet: everything is due.
+    if (options.dryRun && opened.code == history::Status::CannotOpen) {
+        status = fleet::fleetStatus(fleet, {}, now);
+        return ExitSuccess;
+    }
+    if (!opened.ok())
+        return reportHistoryFailure(opened);
+    if (const history::Status found = fleet::loadFleetStatus(database, fleet, now, status);
+        !found.ok())
+        return reportHistoryFailure(found);
+    return ExitSuccess;
+}
+
+// All good, some failed or none read, of the monitors that were due.
+int exitOfCollection(const std::vector<Line>& lines, int due) {
+    int good = 0;
+    for (const Line& line : lines)
+        for (const CollectionResult& result : line.results)
+            good += result.outcome == history::AttemptOutcome::Ok || result.readMeanwhile;
+    if (good == due)
+        return ExitSuccess;
+    return good > 0 ? ExitSomeFailed : ExitNoneCollected;
+}
+
 } // namespace
 
 int collectCommand(const QStringList& arguments) {
@@ -228,21 +260,8 @@ int collectCommand(const QStringList& arguments) {
     }
 
     std::vector<fleet::MonitorStatus> status;
-    {
-        history::HistoryDatabase database;
-        history::Status opened = database.open(
-            options->history, options->dryRun ? history::HistoryDatabase::Mode::Read
-                                              : history::HistoryDatabase::Mode::Write);
-        // A dry run of a fleet whose history does not exist yet: everything is due.
-        if (options->dryRun && opened.code == history::Status::CannotOpen)
-            status = fleet::fleetStatus(*fleet, {}, toTDateTime(QDateTime::currentDateTime()));
-        else if (!opened.ok())
-            return reportHistoryFailure(opened);
-        else if (const history::Status found = fleet::loadFleetStatus(
-                     database, *fleet, toTDateTime(QDateTime::currentDateTime()), status);
-                 !found.ok())
-            return reportHistoryFailure(found);
-    }
+    if (const int failed = loadStatus(*options, *fleet, status); failed != ExitSuccess)
+        return failed;
 
     // The lines in the order of the file; a line is the device the driver opens.
     std::vector<Line> lines;
@@ -287,13 +306,7 @@ int collectCommand(const QStringList& arguments) {
     collectLines(lines, *options, stop);
     if (stop)
         return ExitAborted;
-    int good = 0;
-    for (const Line& line : lines)
-        for (const CollectionResult& result : line.results)
-            good += result.outcome == history::AttemptOutcome::Ok || result.readMeanwhile;
-    if (good == due)
-        return ExitSuccess;
-    return good > 0 ? ExitSomeFailed : ExitNoneCollected;
+    return exitOfCollection(lines, due);
 }
 
 } // namespace cli

@@ -74,12 +74,7 @@ DateTimePattern::DateTimePattern(const QString& format, const QLocale& locale) {
             break;
         case u'M':
             if (run == 3 || run == 4) {
-                // Qt's own text of each month for this token, as any pattern gets it.
-                const QString token(run, u'M');
-                std::vector<QString> names;
-                for (int month = 1; month <= 12; ++month)
-                    names.push_back(locale.toString(QDate(2001, month, 15), token));
-                Parts.push_back({Field::MonthName, {}, {}, std::move(names)});
+                addMonthNames(QString(run, u'M'), locale);
                 i += run;
                 continue;
             }
@@ -105,12 +100,7 @@ DateTimePattern::DateTimePattern(const QString& format, const QLocale& locale) {
         case u'a': {
             used =
                 i + 1 < format.size() && (format[i + 1] == u'P' || format[i + 1] == u'p') ? 2 : 1;
-            // Qt writes the texts of the token itself, in the case that it asks for.
-            const QString token = format.mid(i, used);
-            Parts.push_back({Field::AmPm,
-                             locale.toString(QTime(0, 0), token),
-                             locale.toString(QTime(12, 0), token),
-                             {}});
+            addAmPm(format.mid(i, used), locale);
             hasAmPm = true;
             i += used;
             continue;
@@ -126,14 +116,34 @@ DateTimePattern::DateTimePattern(const QString& format, const QLocale& locale) {
             Parts.push_back({field, {}, {}, {}});
         i += used;
     }
-    // "h" is the hour of a 12-hour clock only where the format has a morning or afternoon text.
     if (!hasAmPm)
-        for (Part& part : Parts) {
-            if (part.field == Field::Hour12)
-                part.field = Field::Hour24;
-            else if (part.field == Field::Hour12_2)
-                part.field = Field::Hour24_2;
-        }
+        useTheDaysHours();
+}
+
+// Qt's own text of each month for this token, as any pattern gets it.
+void DateTimePattern::addMonthNames(const QString& token, const QLocale& locale) {
+    std::vector<QString> names;
+    for (int month = 1; month <= 12; ++month)
+        names.push_back(locale.toString(QDate(2001, month, 15), token));
+    Parts.push_back({Field::MonthName, {}, {}, std::move(names)});
+}
+
+// Qt writes the texts of the token itself, in the case that it asks for.
+void DateTimePattern::addAmPm(const QString& token, const QLocale& locale) {
+    Parts.push_back({Field::AmPm,
+                     locale.toString(QTime(0, 0), token),
+                     locale.toString(QTime(12, 0), token),
+                     {}});
+}
+
+// "h" is the hour of a 12-hour clock only where the format has a morning or afternoon text.
+void DateTimePattern::useTheDaysHours() {
+    for (Part& part : Parts) {
+        if (part.field == Field::Hour12)
+            part.field = Field::Hour24;
+        else if (part.field == Field::Hour12_2)
+            part.field = Field::Hour24_2;
+    }
 }
 
 void DateTimePattern::addText(const QString& text) {

@@ -50,6 +50,9 @@ private:
 
     void appendNumber(QString& out, int value, int width) const;
     void addText(const QString& text);
+    void addMonthNames(const QString& token, const QLocale& locale);
+    void addAmPm(const QString& token, const QLocale& locale);
+    void useTheDaysHours();
 
     std::vector<Part> Parts;
     char16_t Zero = u'0';

@@ -49,7 +49,7 @@ struct Fleet {
 };
 
 // The largest fleet file read: far more than any fleet needs.
-constexpr qint64 MaxFleetFileBytes = 1024 * 1024;
+constexpr qint64 MaxFleetFileBytes = qint64{1024} * 1024;
 
 // "line N: KEY: reason" (or "line N: reason") in error when the content is refused.
 std::optional<Fleet> parseFleet(const QByteArray& content, QString& error);

@@ -50,7 +50,7 @@ history::Status loadFleetStatus(history::HistoryDatabase& database, const Fleet&
     for (const Monitor& monitor : fleet.monitors)
         names << monitor.name;
     std::map<QString, history::MonitorActivity> activity;
-    const history::Status found = history::monitorActivity(database, names, activity);
+    history::Status found = history::monitorActivity(database, names, activity);
     if (found.ok())
         status = fleetStatus(fleet, activity, now);
     return found;

@@ -32,6 +32,7 @@ constexpr std::array<Entry, 4> files{{
 
 std::vector<std::string> staticFileNames() {
     std::vector<std::string> names;
+    names.reserve(files.size());
     for (const Entry& entry : files)
         names.emplace_back(entry.name);
     return names;

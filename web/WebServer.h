@@ -25,7 +25,7 @@ namespace web {
 struct ServerSettings {
     static constexpr int DefaultPort = 8080;
     static constexpr int DefaultWorkers = 8;
-    static constexpr std::size_t MaxBodyBytes = 16 * 1024;
+    static constexpr std::size_t MaxBodyBytes = std::size_t{16} * 1024;
 
     QString host = QStringLiteral("127.0.0.1");
     int port = DefaultPort;       // 0: any free port

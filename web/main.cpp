@@ -46,24 +46,8 @@ int addUser(const QString& file, const QString& user) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // SIGTERM and friends are taken by one thread with sigwait; every thread started later
-    // inherits the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&stopSignals, signal);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    // The application, which draws, is made only to serve: help, version and --add-user
-    // need no platform.
-    QCommandLineParser parser;
+// The options of zidave-web; the rest of the program asks for them by their long names.
+void addOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("The history of reads as web pages and JSON, read-only."));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -104,68 +88,44 @@ int main(int argc, char** argv) {
         QStringLiteral("FOLDER"), QStringLiteral(ZIDAVE_DYGRAPHS_DIR));
     parser.addOptions(
         {help, version, db, listen, port, users, addUserOption, fleetFile, workers, dygraphs});
-    if (!parser.parse(arguments))
-        return fail(UsageError, parser.errorText());
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        std::fputs("\n", stdout);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::puts("zidave-web " ZIDAVE_VERSION);
-        return 0;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return fail(UsageError,
-                    QStringLiteral("unexpected %1").arg(parser.positionalArguments().join(u' ')));
-    if (parser.isSet(addUserOption))
-        return addUser(parser.isSet(users) ? parser.value(users) : defaultUsersFile(),
-                       parser.value(addUserOption));
+}
 
-    web::ServerSettings settings;
-    settings.host = parser.value(listen);
+// The server's settings from the options; an exit status other than 0 when they are wrong.
+int readSettings(const QCommandLineParser& parser, web::ServerSettings& settings) {
+    settings.host = parser.value(QStringLiteral("listen"));
     bool number = false;
-    settings.port = parser.value(port).toInt(&number);
+    settings.port = parser.value(QStringLiteral("port")).toInt(&number);
     if (!number || settings.port < 0 || settings.port > 65535)
         return fail(UsageError, QStringLiteral("--port is 0 to 65535"));
-    settings.workers = parser.value(workers).toInt(&number);
+    settings.workers = parser.value(QStringLiteral("workers")).toInt(&number);
     if (!number || settings.workers < 1 || settings.workers > 256)
         return fail(UsageError, QStringLiteral("--workers is 1 to 256"));
-    settings.dygraphsFolder = parser.value(dygraphs);
+    settings.dygraphsFolder = parser.value(QStringLiteral("dygraphs"));
     QString error;
-    if (parser.isSet(users)) {
-        settings.users = web::Users::load(parser.value(users), error);
+    if (parser.isSet(QStringLiteral("users"))) {
+        settings.users = web::Users::load(parser.value(QStringLiteral("users")), error);
         if (!settings.users)
             return fail(UsageError, error);
         if (settings.users->empty())
-            return fail(UsageError, QStringLiteral("%1 holds no user").arg(parser.value(users)));
+            return fail(
+                UsageError,
+                QStringLiteral("%1 holds no user").arg(parser.value(QStringLiteral("users"))));
     }
-    // Charts and reports are drawn with widgets, never on a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString fleetPath = parser.isSet(fleetFile) ? parser.value(fleetFile) : DefaultFleetFile;
-    if (parser.isSet(fleetFile) || QFileInfo::exists(fleetPath)) {
-        const auto monitors = fleet::loadFleet(fleetPath, error);
-        if (!monitors)
-            return fail(NoInputError, error);
-        settings.monitors = *monitors;
-    }
-    const auto location = history::parseLocation(parser.value(db), error);
-    if (!location)
-        return fail(UsageError, error);
-    const web::HistoryAccess access(*location);
-    if (const history::Status status = access.check(); !status.ok())
-        return fail(HistoryError, status.message);
+    return 0;
+}
 
+// Serves until SIGTERM, SIGINT or SIGHUP; the main thread draws what the workers ask for.
+int serve(const web::HistoryAccess& access, const web::ServerSettings& settings,
+          const QString& historyName, sigset_t& stopSignals) {
+    QString error;
     web::Drawing drawing;
     web::WebServer server(access, drawing, settings);
     if (!server.bind(error))
         return fail(error.contains(QStringLiteral("--users")) ? UsageError : ListenError, error);
     std::printf("http://%s:%d/\n", qPrintable(settings.host), server.port());
     std::fflush(stdout);
-    std::fprintf(stderr, "zidave-web: %s, history %s%s\n", "serving",
-                 qPrintable(location->display()), settings.users ? ", logins required" : "");
+    std::fprintf(stderr, "zidave-web: %s, history %s%s\n", "serving", qPrintable(historyName),
+                 settings.users ? ", logins required" : "");
 
     std::thread serving([&server, &drawing] {
         server.run();
@@ -184,4 +144,69 @@ int main(int argc, char** argv) {
     kill(getpid(), SIGTERM);
     signalWaiter.join();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // SIGTERM and friends are taken by one thread with sigwait; every thread started later
+    // inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stopSignals, signal);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The application, which draws, is made only to serve: help, version and --add-user
+    // need no platform.
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments))
+        return fail(UsageError, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs("\n", stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::puts("zidave-web " ZIDAVE_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(UsageError,
+                    QStringLiteral("unexpected %1").arg(parser.positionalArguments().join(u' ')));
+    if (parser.isSet(QStringLiteral("add-user")))
+        return addUser(parser.isSet(QStringLiteral("users")) ? parser.value(QStringLiteral("users"))
+                                                             : defaultUsersFile(),
+                       parser.value(QStringLiteral("add-user")));
+
+    web::ServerSettings settings;
+    if (const int failed = readSettings(parser, settings); failed != 0)
+        return failed;
+    QString error;
+    // Charts and reports are drawn with widgets, never on a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString fleetPath = parser.isSet(QStringLiteral("fleet"))
+                                  ? parser.value(QStringLiteral("fleet"))
+                                  : DefaultFleetFile;
+    if (parser.isSet(QStringLiteral("fleet")) || QFileInfo::exists(fleetPath)) {
+        const auto monitors = fleet::loadFleet(fleetPath, error);
+        if (!monitors)
+            return fail(NoInputError, error);
+        settings.monitors = *monitors;
+    }
+    const auto location = history::parseLocation(parser.value(QStringLiteral("db")), error);
+    if (!location)
+        return fail(UsageError, error);
+    const web::HistoryAccess access(*location);
+    if (const history::Status status = access.check(); !status.ok())
+        return fail(HistoryError, status.message);
+
+    return serve(access, settings, location->display(), stopSignals);
 }
