@@ -11,8 +11,8 @@ namespace {
 
 QString unknownOption(const QString& name, const std::vector<OptionSpec>& specs) {
     QStringList names{QStringLiteral("--help")};
-    for (const OptionSpec& spec : specs)
-        names.append(spec.name);
+    for (const OptionSpec& option : specs)
+        names.append(option.name);
     const QString nearest = nearestName(name, names);
     if (nearest.isEmpty())
         return Text::tr("unknown option %1").arg(name);
