@@ -84,18 +84,17 @@ void TMainForm::ToolButton6Click(QObject*) {
     const auto kind = static_cast<uint8_t>(glPageControl1->currentIndex());
     const auto address = static_cast<uint8_t>(CSpinEdit1->value());
     // The store refuses only while a read of its own runs: that one goes on as it was.
-    if (!Store->ReadOne(address, kind))
-        return;
-    StartTime = toTDateTime(Clock());
-    glProgress1->SetPercent(0);
-    UpdateControls();
-    Timer1->start();
-    AddMessage(QStringLiteral("Начат прием данных"), false);
+    if (Store->ReadOne(address, kind))
+        ReadStarted();
 }
 
 void TMainForm::ToolButton7Click(QObject*) {
-    if (!Store->ReadEverything(static_cast<uint8_t>(CSpinEdit1->value())))
-        return;
+    if (Store->ReadEverything(static_cast<uint8_t>(CSpinEdit1->value())))
+        ReadStarted();
+}
+
+// The clock, the progress bar and the message line of a read the store has taken on.
+void TMainForm::ReadStarted() {
     StartTime = toTDateTime(Clock());
     glProgress1->SetPercent(0);
     UpdateControls();

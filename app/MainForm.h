@@ -231,6 +231,7 @@ public:
     void Timer1Timer(QObject* Sender);
     void glPageControl1Change(QObject* Sender);
     void UpdateControls();
+    void ReadStarted();
     void ReceiveDone(TComDriver* Sender);
     // True from the start of a read until its ReceiveDone, also between the blocks of a
     // whole-device read, when the port is closed.
