@@ -111,6 +111,26 @@ int createTemporary(const QString& path, QByteArray& name) {
     return -1;
 }
 
+// How a path of each kind is written: the one table that a write and the check before a read
+// share, so the check can never pass where the write then fails for the kind.
+enum class WriteWay { Replace, InPlace, Refused };
+
+WriteWay wayOf(TargetKind kind) {
+    switch (kind) {
+    case TargetKind::Missing:
+    case TargetKind::Regular:
+        return WriteWay::Replace;
+    case TargetKind::CharacterDevice:
+    case TargetKind::Fifo:
+        return WriteWay::InPlace;
+    case TargetKind::Folder:
+    case TargetKind::Socket:
+    case TargetKind::BlockDevice:
+        break;
+    }
+    return WriteWay::Refused;
+}
+
 QString refusal(TargetKind kind) {
     switch (kind) {
     case TargetKind::Folder:
@@ -144,18 +164,14 @@ bool FileWriter::open(const QString& path, QString& reason, WriteMode mode) {
         reason = systemReason(target.error);
         return false;
     }
-    switch (target.kind) {
-    case TargetKind::Missing:
-    case TargetKind::Regular:
+    switch (wayOf(target.kind)) {
+    case WriteWay::Replace:
         return openReplacement(target, reason, mode);
-    case TargetKind::CharacterDevice:
-    case TargetKind::Fifo:
+    case WriteWay::InPlace:
         Fd = openInPlace(target, reason);
         InPlace = true;
         return Fd >= 0;
-    case TargetKind::Folder:
-    case TargetKind::Socket:
-    case TargetKind::BlockDevice:
+    case WriteWay::Refused:
         break;
     }
     reason = refusal(target.kind);
@@ -246,9 +262,8 @@ bool checkWritable(const QString& path, QString& reason) {
         reason = systemReason(target.error);
         return false;
     }
-    switch (target.kind) {
-    case TargetKind::Missing:
-    case TargetKind::Regular: {
+    switch (wayOf(target.kind)) {
+    case WriteWay::Replace: {
         const QString folder = QFileInfo(target.path).absolutePath();
         const Target parent = targetOf(folder);
         if (parent.error != 0) {
@@ -269,12 +284,9 @@ bool checkWritable(const QString& path, QString& reason) {
         }
         return true;
     }
-    case TargetKind::CharacterDevice:
-    case TargetKind::Fifo:
+    case WriteWay::InPlace:
         return mayAccess(target.path, W_OK, reason);
-    case TargetKind::Folder:
-    case TargetKind::Socket:
-    case TargetKind::BlockDevice:
+    case WriteWay::Refused:
         break;
     }
     reason = refusal(target.kind);
