@@ -1,6 +1,7 @@
 #include "HistorySchema.h"
 
 #include "HistoryDatabase.h"
+#include "Text.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -127,8 +128,8 @@ int ownTables(HistoryDatabase& database, Status& status) {
 
 Status newerSchema(HistoryDatabase& database, int version) {
     return {Status::NewerSchema,
-            QStringLiteral("%1: the history has schema version %2, newer than this program's "
-                           "%3; use a newer program (the database is left as it is)")
+            Text::tr("%1: the history has schema version %2, newer than this program's "
+                     "%3; use a newer program (the database is left as it is)")
                 .arg(database.location().display(), QString::number(version),
                      QString::number(SchemaVersion))};
 }
@@ -164,9 +165,9 @@ Status migrate(HistoryDatabase& database) {
 
 } // namespace
 
-Status prepareSchema(HistoryDatabase& database, bool create) {
+Status prepareSchema(HistoryDatabase& database, bool create, int& version) {
     Status status;
-    const int version = storedSchemaVersion(database, status);
+    version = storedSchemaVersion(database, status);
     if (!status.ok())
         return status;
     if (version > SchemaVersion)
@@ -178,14 +179,17 @@ Status prepareSchema(HistoryDatabase& database, bool create) {
             return status;
         if (tables > 0)
             return {Status::CannotOpen,
-                    QStringLiteral("%1: not a history database: it holds %2 tables of another "
-                                   "program; left as it is")
+                    Text::tr("%1: not a history database: it holds %2 tables of another "
+                             "program; left as it is")
                         .arg(database.location().display(), QString::number(tables))};
         if (!create)
             return {Status::CannotOpen,
-                    QStringLiteral("%1: holds no history").arg(database.location().display())};
+                    Text::tr("%1: holds no history").arg(database.location().display())};
     }
-    if (!database.isPostgres() && create) {
+    // A reader takes an older version as it is: what came later reads as empty.
+    if (!create)
+        return Status::success();
+    if (!database.isPostgres()) {
         // Readers go on while one program writes; set once, kept in the file.
         QSqlQuery query(database.connection());
         if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
@@ -193,7 +197,10 @@ Status prepareSchema(HistoryDatabase& database, bool create) {
     }
     if (version == SchemaVersion)
         return Status::success();
-    return migrate(database);
+    status = migrate(database);
+    if (status.ok())
+        version = SchemaVersion;
+    return status;
 }
 
 } // namespace history
