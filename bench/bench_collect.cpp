@@ -6,6 +6,7 @@
 //   whether the lines really run in parallel;
 // - one transaction over tcp:// beyond the reply time-out, for the driver and for a plain
 //   POSIX client (socket, write, poll until silence) taking turns on the same converter.
+#include "Median.h"
 #include "serial/ComDriver.h"
 #include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
@@ -46,14 +47,6 @@ constexpr int ToolTimeoutMs = 120000;
 
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The simulators (one bus of three monitors on each line) and their converters; nothing when
