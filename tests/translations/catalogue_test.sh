@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # catalogue_test.sh LUPDATE ROOT SOURCE_LISTS: fails, naming each text, when a text marked in
 # the sources is missing from its catalogue or has no translation there. For every
-# PROGRAM.sources in SOURCE_LISTS, lupdate brings a copy of each ROOT/translations/PROGRAM_*.ts
-# up to date with those sources; a text it had to add, or one left without its translation, is
-# marked unfinished in the copy. A program file that marks texts but is in no list fails too:
-# its texts would reach no catalogue.
+# PROGRAM.sources in SOURCE_LISTS, lupdate (with the options in PROGRAM.options) brings a copy
+# of each ROOT/translations/PROGRAM_*.ts up to date with those sources; a text it had to add,
+# or one left without its translation, is marked unfinished in the copy. A program file that
+# marks texts but is in no list fails too: its texts would reach no catalogue.
 set -euo pipefail
 usage="usage: catalogue_test.sh LUPDATE ROOT SOURCE_LISTS"
 lupdate=${1:?$usage}
@@ -36,7 +36,7 @@ marking_files() {
     find "$root" -mindepth 2 -type f \( -name '*.cpp' -o -name '*.h' \) \
         -not -path "$root/tests/*" -not -path "$root/bench/*" -not -path "$root/fuzz/*" \
         -not -path "$root/build*" -not -path "$root/.*" \
-        -exec grep -lE '\bText::tr\(|QT_TRANSLATE_NOOP|QCoreApplication::translate\(' {} +
+        -exec grep -lE '\bText::tr\(|QT_TRANSLATE_NOOP|ZIDAVE_SIM_TEXT|QCoreApplication::translate\(' {} +
 }
 
 status=0
@@ -60,7 +60,8 @@ for list in "$lists"/*.sources; do
         fi
         copy=$work/$(basename "$catalogue")
         cp "$catalogue" "$copy"
-        if ! "$lupdate" -silent -no-obsolete -locations none "@$list" -ts "$copy" \
+        mapfile -t options <"$lists/$program.options"
+        if ! "$lupdate" -silent "${options[@]}" "@$list" -ts "$copy" \
             >"$work/lupdate.log" 2>&1; then
             cat "$work/lupdate.log"
             echo "FAIL: lupdate could not bring $(basename "$catalogue") up to date"
