@@ -3,9 +3,12 @@
 #include "MainForm.h"
 
 #include "data/DateTime.h"
+#include "history/BackgroundDeviceList.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
 #include "history/KeptRead.h"
+
+#include <QEventLoop>
 
 namespace {
 
@@ -23,13 +26,25 @@ const QString cannotOpen = QStringLiteral("Не могу открыть исто
 
 } // namespace
 
-bool TMainForm::OpenHistory(history::HistoryDatabase& database, bool forWriting) {
+std::optional<history::Location> TMainForm::HistoryLocation() {
     QString error;
-    const auto location = history::parseLocation(HistoryLocationText, error);
-    if (!location) {
+    auto location = history::parseLocation(HistoryLocationText, error);
+    if (!location)
         AddMessage(cannotOpen + QStringLiteral(": ") + error, true);
+    return location;
+}
+
+void TMainForm::AnnounceHistory(const history::Location& location) {
+    if (HistoryAnnounced)
+        return;
+    HistoryAnnounced = true;
+    AddMessage(QStringLiteral("История: ") + location.display(), false);
+}
+
+bool TMainForm::OpenHistory(history::HistoryDatabase& database, bool forWriting) {
+    const auto location = HistoryLocation();
+    if (!location)
         return false;
-    }
     const history::Status status =
         database.open(*location, forWriting ? history::HistoryDatabase::Mode::Write
                                             : history::HistoryDatabase::Mode::Read);
@@ -37,11 +52,43 @@ bool TMainForm::OpenHistory(history::HistoryDatabase& database, bool forWriting)
         AddMessage(failureText(cannotOpen, status), true);
         return false;
     }
-    if (!HistoryAnnounced) {
-        HistoryAnnounced = true;
-        AddMessage(QStringLiteral("История: ") + location->display(), false);
-    }
+    AnnounceHistory(*location);
     return true;
+}
+
+std::optional<history::DeviceList> TMainForm::ListDevicesWhileAsking(THistoryDialog& dialog,
+                                                                     bool forWriting, bool bySeam,
+                                                                     bool& accepted) {
+    accepted = false;
+    const auto location = HistoryLocation();
+    if (!location)
+        return std::nullopt;
+    std::optional<history::DeviceList> list;
+    QEventLoop listed;
+    const history::BackgroundDeviceList loader(*location,
+                                               forWriting ? history::HistoryDatabase::Mode::Write
+                                                          : history::HistoryDatabase::Mode::Read,
+                                               [&](history::DeviceList arrived) {
+                                                   if (arrived.status.ok())
+                                                       dialog.ShowDevices(arrived.devices);
+                                                   else
+                                                       dialog.reject();
+                                                   list = std::move(arrived);
+                                                   listed.quit();
+                                               });
+    // Either way this thread goes on handling events while the list loads.
+    if (bySeam)
+        listed.exec();
+    else
+        accepted = dialog.exec() == QDialog::Accepted;
+    if (list && !list->status.ok()) {
+        AddMessage(failureText(cannotOpen, list->status), true);
+        accepted = false;
+        return std::nullopt;
+    }
+    if (list)
+        AnnounceHistory(*location);
+    return list;
 }
 
 void TMainForm::NoteReadSource(const QString& source, std::optional<TDateTime> readAt) {
@@ -50,26 +97,24 @@ void TMainForm::NoteReadSource(const QString& source, std::optional<TDateTime> r
 }
 
 void TMainForm::N15Click(QObject*) {
-    history::HistoryDatabase database;
-    if (!OpenHistory(database, true))
-        return;
-    std::vector<history::DeviceSummary> devices;
-    if (const history::Status status = history::listDevices(database, devices); !status.ok()) {
-        AddMessage(failureText(cannotOpen, status), true);
-        return;
-    }
-    QStringList names;
-    for (const history::DeviceSummary& device : devices)
-        names << device.name;
+    TSaveToHistoryDialog dialog(LastHistoryDevice, this);
+    bool accepted = false;
+    const auto list = ListDevicesWhileAsking(dialog, true, bool(ChooseHistoryDevice), accepted);
     QString name;
     if (ChooseHistoryDevice) {
+        if (!list)
+            return;
+        QStringList names;
+        for (const history::DeviceSummary& device : list->devices)
+            names << device.name;
         name = ChooseHistoryDevice(names, LastHistoryDevice);
-    } else {
-        TSaveToHistoryDialog dialog(names, LastHistoryDevice, this);
-        if (dialog.exec() == QDialog::Accepted)
-            name = dialog.DeviceName();
+    } else if (accepted) {
+        name = dialog.DeviceName();
     }
     if (name.isEmpty())
+        return;
+    history::HistoryDatabase database;
+    if (!OpenHistory(database, true))
         return;
     const history::ReadOrigin origin{name, static_cast<uint8_t>(CSpinEdit1->value()),
                                      Store->ReadAt.value_or(toTDateTime(Clock())),
@@ -90,23 +135,20 @@ void TMainForm::N15Click(QObject*) {
 }
 
 void TMainForm::N16Click(QObject*) {
-    history::HistoryDatabase database;
-    if (!OpenHistory(database, false))
-        return;
-    std::vector<history::DeviceSummary> devices;
-    if (const history::Status status = history::listDevices(database, devices); !status.ok()) {
-        AddMessage(failureText(cannotOpen, status), true);
-        return;
-    }
+    TOpenFromHistoryDialog dialog(this);
+    bool accepted = false;
+    auto list = ListDevicesWhileAsking(dialog, false, bool(ChooseHistoryRange), accepted);
     std::optional<HistoryChoice> choice;
     if (ChooseHistoryRange) {
-        choice = ChooseHistoryRange(std::move(devices));
-    } else {
-        TOpenFromHistoryDialog dialog(std::move(devices), this);
-        if (dialog.exec() == QDialog::Accepted)
-            choice = dialog.Choice();
+        if (list)
+            choice = ChooseHistoryRange(std::move(list->devices));
+    } else if (accepted) {
+        choice = dialog.Choice();
     }
     if (!choice)
+        return;
+    history::HistoryDatabase database;
+    if (!OpenHistory(database, false))
         return;
     history::Range range;
     range.from = choice->from;

@@ -33,7 +33,8 @@ class TPortSettings;
 class TWindowStyle;
 namespace history {
 class HistoryDatabase;
-}
+struct DeviceList;
+} // namespace history
 
 class TMainForm : public QMainWindow {
 public:
@@ -276,8 +277,17 @@ private:
     QString chooseFile(QFileDialog* dialog);
     void bindCommands();
     void showBlockBox(uint8_t kind);
+    // The history's location, or the reason in the message line.
+    std::optional<history::Location> HistoryLocation();
+    // Names the history in the message line the first time it opens.
+    void AnnounceHistory(const history::Location& location);
     // Opens the history, and names it in the message line the first time.
     bool OpenHistory(history::HistoryDatabase& database, bool forWriting);
+    // Shows the dialog (or, with a test's seam in its place, waits in an event loop) while the
+    // history's devices are listed off this thread. The list, when it came; a history that
+    // could not be listed closes the dialog and is reported. accepted: the operator's answer.
+    std::optional<history::DeviceList>
+    ListDevicesWhileAsking(THistoryDialog& dialog, bool forWriting, bool bySeam, bool& accepted);
     bool HistoryAnnounced = false;
     QString LastHistoryDevice;
     QString ReadSource;
