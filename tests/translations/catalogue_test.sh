@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # catalogue_test.sh LUPDATE ROOT SOURCE_LISTS: fails, naming each text, when a text marked in
 # the sources is missing from its catalogue or has no translation there. For every
-# PROGRAM.sources in SOURCE_LISTS, lupdate (with the options in PROGRAM.options) brings a copy
-# of each ROOT/translations/PROGRAM_*.ts up to date with those sources; a text it had to add,
+# CATALOGUE.sources in SOURCE_LISTS, lupdate (with the options in CATALOGUE.options) brings a
+# copy of ROOT/translations/CATALOGUE.ts up to date with those sources; a text it had to add,
 # or one left without its translation, is marked unfinished in the copy. A program file that
 # marks texts but is in no list fails too: its texts would reach no catalogue.
 set -euo pipefail
@@ -51,31 +51,29 @@ done < <(marking_files)
 
 checked=0
 for list in "$lists"/*.sources; do
-    program=$(basename "$list" .sources)
-    for catalogue in "$catalogues/$program"_*.ts; do
-        if [ ! -e "$catalogue" ]; then
-            echo "FAIL: $program has no catalogue in $catalogues"
-            status=1
-            continue
-        fi
-        copy=$work/$(basename "$catalogue")
-        cp "$catalogue" "$copy"
-        mapfile -t options <"$lists/$program.options"
-        if ! "$lupdate" -silent "${options[@]}" "@$list" -ts "$copy" \
-            >"$work/lupdate.log" 2>&1; then
-            cat "$work/lupdate.log"
-            echo "FAIL: lupdate could not bring $(basename "$catalogue") up to date"
-            exit 1
-        fi
-        while IFS= read -r text; do
-            echo "FAIL: $(basename "$catalogue"): no translation of \"$text\""
-            status=1
-        done < <(untranslated "$copy")
-        checked=$((checked + 1))
-    done
+    name=$(basename "$list" .sources)
+    catalogue=$catalogues/$name.ts
+    if [ ! -e "$catalogue" ]; then
+        echo "FAIL: there is no catalogue $catalogue for $list"
+        status=1
+        continue
+    fi
+    copy=$work/$name.ts
+    cp "$catalogue" "$copy"
+    mapfile -t options <"$lists/$name.options"
+    if ! "$lupdate" -silent "${options[@]}" "@$list" -ts "$copy" >"$work/lupdate.log" 2>&1; then
+        cat "$work/lupdate.log"
+        echo "FAIL: lupdate could not bring $name.ts up to date"
+        exit 1
+    fi
+    while IFS= read -r text; do
+        echo "FAIL: $name.ts: no translation of \"$text\""
+        status=1
+    done < <(untranslated "$copy")
+    checked=$((checked + 1))
 done
 if [ "$checked" -eq 0 ]; then
-    echo "FAIL: no catalogue was checked (no PROGRAM.sources in $lists)"
+    echo "FAIL: no catalogue was checked (no CATALOGUE.sources in $lists)"
     exit 1
 fi
 [ "$status" -eq 0 ] && echo "ok: every marked text of $checked catalogue(s) is translated"
