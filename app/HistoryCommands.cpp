@@ -2,10 +2,8 @@
 // opened from the history of reads.
 #include "MainForm.h"
 
+#include "WindowParts.h"
 #include "data/DateTime.h"
-#include "history/HistoryDatabase.h"
-#include "history/HistoryQuery.h"
-#include "history/KeptRead.h"
 
 namespace {
 
@@ -23,25 +21,24 @@ const QString cannotOpen = QStringLiteral("Не могу открыть исто
 
 } // namespace
 
-bool TMainForm::OpenHistory(history::HistoryDatabase& database, bool forWriting) {
+std::unique_ptr<THistoryAccess> TMainForm::OpenHistory(bool forWriting) {
     QString error;
-    const auto location = history::parseLocation(HistoryLocationText, error);
-    if (!location) {
+    std::unique_ptr<THistoryAccess> database = makeHistoryAccess(error);
+    if (!database) {
         AddMessage(cannotOpen + QStringLiteral(": ") + error, true);
-        return false;
+        return nullptr;
     }
-    const history::Status status =
-        database.open(*location, forWriting ? history::HistoryDatabase::Mode::Write
-                                            : history::HistoryDatabase::Mode::Read);
+    QString display;
+    const history::Status status = database->Open(HistoryLocationText, forWriting, display);
     if (!status.ok()) {
         AddMessage(failureText(cannotOpen, status), true);
-        return false;
+        return nullptr;
     }
     if (!HistoryAnnounced) {
         HistoryAnnounced = true;
-        AddMessage(QStringLiteral("История: ") + location->display(), false);
+        AddMessage(QStringLiteral("История: ") + display, false);
     }
-    return true;
+    return database;
 }
 
 void TMainForm::NoteReadSource(const QString& source, std::optional<TDateTime> readAt) {
@@ -50,11 +47,11 @@ void TMainForm::NoteReadSource(const QString& source, std::optional<TDateTime> r
 }
 
 void TMainForm::N15Click(QObject*) {
-    history::HistoryDatabase database;
-    if (!OpenHistory(database, true))
+    const std::unique_ptr<THistoryAccess> database = OpenHistory(true);
+    if (!database)
         return;
     std::vector<history::DeviceSummary> devices;
-    if (const history::Status status = history::listDevices(database, devices); !status.ok()) {
+    if (const history::Status status = database->ListDevices(devices); !status.ok()) {
         AddMessage(failureText(cannotOpen, status), true);
         return;
     }
@@ -75,9 +72,8 @@ void TMainForm::N15Click(QObject*) {
                                      Store->ReadAt.value_or(toTDateTime(Clock())),
                                      ReadSource.isEmpty() ? QStringLiteral("ro-zidave")
                                                           : ReadSource};
-    const history::ReadRecord read = history::keptRead(origin, *Store);
     history::WriteSummary summary;
-    const history::Status status = history::writeRead(database, read, &summary);
+    const history::Status status = database->Write(origin, *Store, summary);
     if (!status.ok()) {
         AddMessage(failureText(QStringLiteral("Не могу сохранить в историю"), status), true);
         return;
@@ -90,11 +86,11 @@ void TMainForm::N15Click(QObject*) {
 }
 
 void TMainForm::N16Click(QObject*) {
-    history::HistoryDatabase database;
-    if (!OpenHistory(database, false))
+    const std::unique_ptr<THistoryAccess> database = OpenHistory(false);
+    if (!database)
         return;
     std::vector<history::DeviceSummary> devices;
-    if (const history::Status status = history::listDevices(database, devices); !status.ok()) {
+    if (const history::Status status = database->ListDevices(devices); !status.ok()) {
         AddMessage(failureText(cannotOpen, status), true);
         return;
     }
@@ -112,7 +108,7 @@ void TMainForm::N16Click(QObject*) {
     range.from = choice->from;
     range.to = choice->to;
     history::DeviceHistory kept;
-    const history::Status status = history::loadDevice(database, choice->device, range, kept);
+    const history::Status status = database->Load(choice->device, range, kept);
     if (!status.ok()) {
         AddMessage(failureText(QStringLiteral("Не могу открыть из истории"), status), true);
         return;

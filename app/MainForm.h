@@ -28,12 +28,10 @@
 #include <functional>
 #include <memory>
 
-class TChartWindow;
+class TChartPanel;
+class THistoryAccess;
 class TPortSettings;
 class TWindowStyle;
-namespace history {
-class HistoryDatabase;
-}
 
 class TMainForm : public QMainWindow {
 public:
@@ -187,7 +185,7 @@ public:
     TDateTime StartTime = 0;
     TPortSettings* PortSettings = nullptr;
     // Made by the first "Графики"; refreshed with the page on view.
-    TChartWindow* ChartWindow = nullptr;
+    TChartPanel* ChartWindow = nullptr;
     // Set by FormCreate when a sheet, grid or page control is missing; the window then closes
     // and the program ends without showing it.
     bool ControlMissing = false;
@@ -276,8 +274,9 @@ private:
     QString chooseFile(QFileDialog* dialog);
     void bindCommands();
     void showBlockBox(uint8_t kind);
-    // Opens the history, and names it in the message line the first time.
-    bool OpenHistory(history::HistoryDatabase& database, bool forWriting);
+    // Opens the history, and names it in the message line the first time; null on failure,
+    // which the message line tells.
+    std::unique_ptr<THistoryAccess> OpenHistory(bool forWriting);
     bool HistoryAnnounced = false;
     QString LastHistoryDevice;
     QString ReadSource;
