@@ -154,7 +154,7 @@ check() {
     configure build -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
     # The program's own folders: the tests, benchmarks and fuzz targets would treble the run's
     # time (gtest's and benchmark's headers) on a two-core machine for code no user runs.
-    local folders='app|chart|cli|config|data|fleet|files|history|serial|sim|web'
+    local folders='app|chart|cli|config|data|fleet|files|history|serial|sim|text|web'
     run-clang-tidy-14 -p "$ROOT/build" -j "$JOBS" -quiet "^$ROOT/($folders)/" >"$out" 2>&1 || true
     # One line a finding, without colours, paths from the root; a header's once.
     sed 's/\x1b\[[0-9;]*m//g' "$out" | grep -E '^/[^ ]+:[0-9]+:[0-9]+: (warning|error): ' |

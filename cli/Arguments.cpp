@@ -1,7 +1,7 @@
 #include "Arguments.h"
 
-#include "NearestName.h"
 #include "Text.h"
+#include "text/NearestName.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ QString unknownOption(const QString& name, const std::vector<OptionSpec>& specs)
     QStringList names{QStringLiteral("--help")};
     for (const OptionSpec& option : specs)
         names.append(option.name);
-    const QString nearest = nearestName(name, names);
+    const QString nearest = text::nearestName(name, names);
     if (nearest.isEmpty())
         return Text::tr("unknown option %1").arg(name);
     return Text::tr("unknown option %1; did you mean %2?").arg(name, nearest);

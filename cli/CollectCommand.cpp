@@ -14,6 +14,7 @@
 
 #include "data/DateTime.h"
 #include "data/QV.h"
+#include "fleet/FleetFile.h"
 #include "fleet/FleetStatus.h"
 #include "history/HistoryDatabase.h"
 
@@ -35,7 +36,7 @@ constexpr int defaultParallelLines = 16;
 constexpr int finishCheckMs = 20;
 
 struct CollectOptions {
-    QString fleetFile = QStringLiteral("/etc/ro-zidave/fleet.ini");
+    QString fleetFile = fleet::DefaultFleetFile;
     history::Location history;
     std::optional<QString> configFile;
     QString lockFolder = LineLock::defaultFolder();

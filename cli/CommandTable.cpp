@@ -2,8 +2,8 @@
 
 #include "Commands.h"
 #include "HelpTexts.h"
-#include "NearestName.h"
 #include "Text.h"
+#include "text/NearestName.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ QString unknownCommand(const QString& name) {
     QStringList names{QStringLiteral("--help"), QStringLiteral("--version")};
     for (const Command& row : table)
         names.append(QString::fromUtf8(row.name));
-    const QString nearest = nearestName(name, names);
+    const QString nearest = text::nearestName(name, names);
     if (nearest.isEmpty())
         return Text::tr("unknown command %1").arg(name);
     return Text::tr("unknown command %1; did you mean %2?").arg(name, nearest);

@@ -54,14 +54,11 @@ std::optional<ExportOptions> parseExportOptions(const ParsedArguments& arguments
         error = Text::tr("--list %1: expected all or 0..15").arg(list);
         return std::nullopt;
     }
-    const auto format = parseTableFormat(arguments, error);
-    if (!format)
+    const auto style = parseTableStyle(arguments, error);
+    if (!style)
         return std::nullopt;
-    options.format = *format;
-    const auto separator = parseCsvSeparator(arguments, options.format, error);
-    if (!separator)
-        return std::nullopt;
-    options.separator = *separator;
+    options.format = style->format;
+    options.separator = style->separator;
     options.out = arguments.value(QStringLiteral("--out"));
     if (options.format == Format::Csv && options.lists.size() > 1 && options.out == u"-") {
         error = Text::tr("csv of all lists is a file per list; give --list N to write one "

@@ -18,6 +18,7 @@
 
 #include "data/CellText.h"
 #include "data/RequestKindNames.h"
+#include "fleet/FleetFile.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
 
@@ -100,8 +101,8 @@ std::optional<HistoryOptions> parseHistoryOptions(const ParsedArguments& argumen
         return std::nullopt;
     }
     if (status) {
-        options.fleetFile = arguments.value(QStringLiteral("--fleet"))
-                                .value_or(QStringLiteral("/etc/ro-zidave/fleet.ini"));
+        options.fleetFile =
+            arguments.value(QStringLiteral("--fleet")).value_or(fleet::DefaultFleetFile);
         options.devices = true; // takes the options that --devices takes
     } else if (arguments.value(QStringLiteral("--fleet"))) {
         error = Text::tr("--fleet goes with --status");

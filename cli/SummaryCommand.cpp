@@ -31,14 +31,11 @@ std::optional<SummaryOptions> parseSummaryOptions(const ParsedArguments& argumen
     if (!archive)
         return std::nullopt;
     options.archive = *archive;
-    const auto format = parseTableFormat(arguments, error);
-    if (!format)
+    const auto style = parseTableStyle(arguments, error);
+    if (!style)
         return std::nullopt;
-    options.format = *format;
-    const auto separator = parseCsvSeparator(arguments, options.format, error);
-    if (!separator)
-        return std::nullopt;
-    options.separator = *separator;
+    options.format = style->format;
+    options.separator = style->separator;
     options.out = arguments.value(QStringLiteral("--out")).value_or(QStringLiteral("-"));
     return options;
 }

@@ -17,6 +17,8 @@ std::optional<TableFormat> parseTableFormat(const ParsedArguments& arguments, QS
     return std::nullopt;
 }
 
+namespace {
+
 std::optional<QChar> parseCsvSeparator(const ParsedArguments& arguments, TableFormat format,
                                        QString& error) {
     const auto separator = arguments.value(QStringLiteral("--sep"));
@@ -34,6 +36,18 @@ std::optional<QChar> parseCsvSeparator(const ParsedArguments& arguments, TableFo
         return std::nullopt;
     }
     return separator->front();
+}
+
+} // namespace
+
+std::optional<TableStyle> parseTableStyle(const ParsedArguments& arguments, QString& error) {
+    const auto format = parseTableFormat(arguments, error);
+    if (!format)
+        return std::nullopt;
+    const auto separator = parseCsvSeparator(arguments, *format, error);
+    if (!separator)
+        return std::nullopt;
+    return TableStyle{*format, *separator};
 }
 
 } // namespace cli

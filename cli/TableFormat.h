@@ -14,8 +14,14 @@ enum class TableFormat { Tsv, Csv, Json };
 
 // --format: tsv (the default), csv or json; nullopt with the reason in error.
 std::optional<TableFormat> parseTableFormat(const ParsedArguments& arguments, QString& error);
-// --sep: one character, for csv only; ';' without it. nullopt with the reason in error.
-std::optional<QChar> parseCsvSeparator(const ParsedArguments& arguments, TableFormat format,
-                                       QString& error);
+
+struct TableStyle {
+    TableFormat format;
+    QChar separator; // of csv cells
+};
+
+// --format as above and --sep: one character, for csv only; ';' without it. nullopt with the
+// reason in error.
+std::optional<TableStyle> parseTableStyle(const ParsedArguments& arguments, QString& error);
 
 } // namespace cli

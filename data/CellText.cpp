@@ -138,26 +138,30 @@ QString coefficientText(float coefficient, const QLocale& locale) {
     return text;
 }
 
-QStringList eventRow(const TIntArch& record, float coefficient, const QLocale& locale) {
+namespace {
+
+// The cells of one record, built by the list's own cell writer.
+template <typename Record, typename AppendCell>
+QStringList recordRow(const Record& record, int columnCount, float coefficient,
+                      const QLocale& locale, AppendCell appendCell) {
     const CellFormats& formats = formatsFor(locale);
     QStringList cells;
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < columnCount; ++column) {
         QString text;
-        ListTable::appendEventCell(text, record, column, coefficient, formats);
+        appendCell(text, record, column, coefficient, formats);
         cells.append(std::move(text));
     }
     return cells;
 }
 
+} // namespace
+
+QStringList eventRow(const TIntArch& record, float coefficient, const QLocale& locale) {
+    return recordRow(record, 3, coefficient, locale, &ListTable::appendEventCell);
+}
+
 QStringList dailyRow(const TExtArch& record, float coefficient, const QLocale& locale) {
-    const CellFormats& formats = formatsFor(locale);
-    QStringList cells;
-    for (int column = 0; column < 5; ++column) {
-        QString text;
-        ListTable::appendDailyCell(text, record, column, coefficient, formats);
-        cells.append(std::move(text));
-    }
-    return cells;
+    return recordRow(record, 5, coefficient, locale, &ListTable::appendDailyCell);
 }
 
 QString deviceAddressCaption() {

@@ -1,6 +1,7 @@
 // Saving and loading the store's archive and settings.
 #include "ArchiveFileRead.h"
 #include "QV.h"
+#include "Text.h"
 
 #include "files/FileOutput.h"
 
@@ -19,13 +20,13 @@ bool TQV::SaveToFile(const QString& fileName) const {
 
 bool TQV::SaveToFile(const QString& fileName, QString& reason) const {
     if (ReadRunning) {
-        reason = QStringLiteral("a read is running");
+        reason = archivefile::Text::tr("a read is running");
         return false;
     }
     const auto bytes = archivefile::image(Archive, Settings);
     if (!bytes) {
-        reason =
-            QStringLiteral("a list holds more than %1 records").arg(archivefile::MaxRecordsPerList);
+        reason = archivefile::Text::tr("a list holds more than %1 records")
+                     .arg(archivefile::MaxRecordsPerList);
         return false;
     }
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),

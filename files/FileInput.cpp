@@ -1,6 +1,7 @@
 #include "FileInput.h"
 
 #include "FileTarget.h"
+#include "Text.h"
 
 #include <QFile>
 
@@ -53,10 +54,10 @@ ReadResult readDescriptor(int fd, qint64 maxBytes) {
     if (::fstat(fd, &info) != 0)
         return failure(ReadStatus::Failed, systemReason(errno));
     if (S_ISDIR(info.st_mode))
-        return failure(ReadStatus::Failed, QStringLiteral("it is a folder"));
+        return failure(ReadStatus::Failed, Text::tr("it is a folder"));
     const bool regular = S_ISREG(info.st_mode);
     if (regular && info.st_size > maxBytes)
-        return tooLarge(QStringLiteral("it is %1 bytes, more than the %2 bytes it can be")
+        return tooLarge(Text::tr("it is %1 bytes, more than the %2 bytes it can be")
                             .arg(info.st_size)
                             .arg(maxBytes));
 
@@ -81,7 +82,7 @@ ReadResult readDescriptor(int fd, qint64 maxBytes) {
         total += n;
     }
     if (total > maxBytes)
-        return tooLarge(QStringLiteral("it goes on past the %1 bytes it can be").arg(maxBytes));
+        return tooLarge(Text::tr("it goes on past the %1 bytes it can be").arg(maxBytes));
     result.bytes.truncate(total);
     result.status = ReadStatus::Read;
     return result;

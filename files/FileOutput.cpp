@@ -1,6 +1,7 @@
 #include "FileOutput.h"
 
 #include "FileTarget.h"
+#include "Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,14 +84,14 @@ int openInPlace(const Target& target, QString& reason) {
         ::open(native(target.path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         reason = errno == ENXIO && target.kind == TargetKind::Fifo
-                     ? QStringLiteral("it is a FIFO that no process reads")
+                     ? Text::tr("it is a FIFO that no process reads")
                      : systemReason(errno);
         return -1;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
         ::close(fd);
-        reason = QStringLiteral("it changed while being opened");
+        reason = Text::tr("it changed while being opened");
         return -1;
     }
     // The reader is there; from now on a full pipe is waited out, not an error.
@@ -134,11 +135,11 @@ WriteWay wayOf(TargetKind kind) {
 QString refusal(TargetKind kind) {
     switch (kind) {
     case TargetKind::Folder:
-        return QStringLiteral("it is a folder");
+        return Text::tr("it is a folder");
     case TargetKind::Socket:
-        return QStringLiteral("it is a socket; write to a file, a device or a FIFO");
+        return Text::tr("it is a socket; write to a file, a device or a FIFO");
     case TargetKind::BlockDevice:
-        return QStringLiteral("it is a block device; an archive is never written onto a disk");
+        return Text::tr("it is a block device; an archive is never written onto a disk");
     default:
         return {};
     }
@@ -271,15 +272,15 @@ bool checkWritable(const QString& path, QString& reason) {
             return false;
         }
         if (parent.kind == TargetKind::Missing) {
-            reason = QStringLiteral("the folder %1 does not exist").arg(folder);
+            reason = Text::tr("the folder %1 does not exist").arg(folder);
             return false;
         }
         if (parent.kind != TargetKind::Folder) {
-            reason = QStringLiteral("%1 is not a folder").arg(folder);
+            reason = Text::tr("%1 is not a folder").arg(folder);
             return false;
         }
         if (!mayAccess(folder, W_OK | X_OK, reason)) {
-            reason = QStringLiteral("no new file may be made in %1 (%2)").arg(folder, reason);
+            reason = Text::tr("no new file may be made in %1 (%2)").arg(folder, reason);
             return false;
         }
         return true;

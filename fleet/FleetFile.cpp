@@ -1,4 +1,5 @@
 #include "FleetFile.h"
+#include "Text.h"
 
 #include "config/ConfigFormat.h"
 #include "config/PortValueNames.h"
@@ -39,7 +40,7 @@ public:
 
 private:
     bool fail(const QString& why) {
-        Error = QStringLiteral("line %1: %2").arg(LineNumber).arg(why);
+        Error = Text::tr("line %1: %2").arg(LineNumber).arg(why);
         return false;
     }
     bool failKey(const QString& key, const QString& why) {
@@ -65,7 +66,7 @@ std::optional<Fleet> Parser::parse(const QByteArray& content, QString& error) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = decoder.decode(raw);
         if (decoder.hasError()) {
-            error = QStringLiteral("line %1: not UTF-8 text").arg(LineNumber);
+            error = Text::tr("line %1: not UTF-8 text").arg(LineNumber);
             return std::nullopt;
         }
         // A byte order mark may lead the file.
@@ -82,7 +83,7 @@ std::optional<Fleet> Parser::parse(const QByteArray& content, QString& error) {
         return std::nullopt;
     }
     if (Result.monitors.empty()) {
-        error = QStringLiteral("holds no monitor: add a section [NAME] with port and every");
+        error = Text::tr("holds no monitor: add a section [NAME] with port and every");
         return std::nullopt;
     }
     return Result;
@@ -95,31 +96,31 @@ bool Parser::line(const QString& text) {
         return section(text);
     const qsizetype equals = text.indexOf(u'=');
     if (equals < 0)
-        return fail(QStringLiteral("expected [NAME], KEY = VALUE or a comment"));
+        return fail(Text::tr("expected [NAME], KEY = VALUE or a comment"));
     const QString key = text.first(equals).trimmed().toLower();
     if (key.isEmpty())
-        return fail(QStringLiteral("a value without a key"));
+        return fail(Text::tr("a value without a key"));
     if (!Current)
-        return failKey(key, QStringLiteral("comes before the first [NAME] section"));
+        return failKey(key, Text::tr("comes before the first [NAME] section"));
     if (CurrentKeys.contains(key))
-        return failKey(key, QStringLiteral("given twice for [%1]").arg(Current->name));
+        return failKey(key, Text::tr("given twice for [%1]").arg(Current->name));
     CurrentKeys.insert(key);
     return value(key, text.sliced(equals + 1).trimmed());
 }
 
 bool Parser::section(const QString& text) {
     if (!text.endsWith(u']'))
-        return fail(QStringLiteral("a section header ends with ]"));
+        return fail(Text::tr("a section header ends with ]"));
     if (!finishSection())
         return false;
     const QString name = text.sliced(1, text.size() - 2).trimmed();
     if (name.isEmpty())
-        return fail(QStringLiteral("a monitor needs a name: [NAME]"));
+        return fail(Text::tr("a monitor needs a name: [NAME]"));
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control)
-            return fail(QStringLiteral("the name holds a control character"));
+            return fail(Text::tr("the name holds a control character"));
     if (Names.contains(name))
-        return fail(QStringLiteral("the monitor [%1] is named twice").arg(name));
+        return fail(Text::tr("the monitor [%1] is named twice").arg(name));
     Names.insert(name);
     Current = Monitor{};
     Current->name = name;
@@ -133,8 +134,8 @@ bool Parser::value(const QString& key, const QString& text) {
     LineSettings& settings = monitor.settings;
     if (key == u"port") {
         if (text.isEmpty())
-            return failKey(key, QStringLiteral("expected a device path, COM1..COM4, "
-                                               "tcp://HOST:PORT or rfc2217://HOST:PORT"));
+            return failKey(key, Text::tr("expected a device path, COM1..COM4, "
+                                         "tcp://HOST:PORT or rfc2217://HOST:PORT"));
         QString why;
         if (looksLikeNetworkPort(text) && !parseNetworkPort(text, why))
             return failKey(key, why);
@@ -142,14 +143,14 @@ bool Parser::value(const QString& key, const QString& text) {
             !QStringList{QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
                          QStringLiteral("COM4")}
                  .contains(text, Qt::CaseInsensitive))
-            return failKey(key, QStringLiteral("\"%1\" is not a device path, COM1..COM4, "
-                                               "tcp://HOST:PORT or rfc2217://HOST:PORT")
+            return failKey(key, Text::tr("\"%1\" is not a device path, COM1..COM4, "
+                                         "tcp://HOST:PORT or rfc2217://HOST:PORT")
                                     .arg(text));
         monitor.port = text;
     } else if (key == u"address") {
         const auto address = wholeNumber(text, 1, 255);
         if (!address)
-            return failKey(key, QStringLiteral("\"%1\" is not an address 1..255").arg(text));
+            return failKey(key, Text::tr("\"%1\" is not an address 1..255").arg(text));
         monitor.address = uint8_t(*address);
     } else if (key == u"kinds") {
         monitor.kinds.clear();
@@ -157,9 +158,9 @@ bool Parser::value(const QString& key, const QString& text) {
             for (const QString& item : text.split(u',')) {
                 const auto kind = requestKindNamed(item.trimmed());
                 if (!kind)
-                    return failKey(key, QStringLiteral("\"%1\": expected all, or a list of "
-                                                       "settings, daily, dips, excursions, "
-                                                       "excursion-values")
+                    return failKey(key, Text::tr("\"%1\": expected all, or a list of "
+                                                 "settings, daily, dips, excursions, "
+                                                 "excursion-values")
                                             .arg(item.trimmed()));
                 if (std::find(monitor.kinds.begin(), monitor.kinds.end(), *kind) ==
                     monitor.kinds.end())
@@ -169,43 +170,43 @@ bool Parser::value(const QString& key, const QString& text) {
     } else if (key == u"every" || key == u"time-limit") {
         const auto interval = parseInterval(text);
         if (!interval)
-            return failKey(key, QStringLiteral("\"%1\": expected a time such as 1d, 12h, 30m or "
-                                               "90s (at most 366d)")
+            return failKey(key, Text::tr("\"%1\": expected a time such as 1d, 12h, 30m or "
+                                         "90s (at most 366d)")
                                     .arg(text));
         (key == u"every" ? monitor.every : monitor.timeLimit) = *interval;
     } else if (key == u"retries") {
         const auto retries = wholeNumber(text, 0, 10);
         if (!retries)
-            return failKey(key, QStringLiteral("\"%1\": expected 0..10").arg(text));
+            return failKey(key, Text::tr("\"%1\": expected 0..10").arg(text));
         monitor.retries = int(*retries);
     } else if (key == u"baud") {
         const auto baud = wholeNumber(text, 1, 100000000);
         if (!baud)
-            return failKey(key, QStringLiteral("\"%1\" is not a rate in baud").arg(text));
+            return failKey(key, Text::tr("\"%1\" is not a rate in baud").arg(text));
         settings.baud = uint32_t(*baud);
     } else if (key == u"parity") {
         settings.parity = config::parityNamed(text);
         if (!settings.parity)
-            return failKey(
-                key, QStringLiteral("\"%1\": expected none, odd, even, mark or space").arg(text));
+            return failKey(key,
+                           Text::tr("\"%1\": expected none, odd, even, mark or space").arg(text));
     } else if (key == u"stop-bits") {
         settings.stopBits = config::stopBitsNamed(text);
         if (!settings.stopBits)
-            return failKey(key, QStringLiteral("\"%1\": expected 1, 1.5 or 2").arg(text));
+            return failKey(key, Text::tr("\"%1\": expected 1, 1.5 or 2").arg(text));
     } else if (key == u"line-control") {
         const auto mode = wholeNumber(text, 0, 4);
         if (!mode)
-            return failKey(key, QStringLiteral("\"%1\": expected 0..4").arg(text));
+            return failKey(key, Text::tr("\"%1\": expected 0..4").arg(text));
         settings.lineControl = uint8_t(*mode);
     } else if (key == u"wait-ms") {
         const auto ms = wholeNumber(text, 1, 65535);
         if (!ms)
-            return failKey(key, QStringLiteral("\"%1\": expected 1..65535").arg(text));
+            return failKey(key, Text::tr("\"%1\": expected 1..65535").arg(text));
         settings.waitMs = uint16_t(*ms);
     } else {
-        return failKey(key, QStringLiteral("unknown key; known: port, address, kinds, every, "
-                                           "time-limit, retries, baud, parity, stop-bits, "
-                                           "line-control, wait-ms"));
+        return failKey(key, Text::tr("unknown key; known: port, address, kinds, every, "
+                                     "time-limit, retries, baud, parity, stop-bits, "
+                                     "line-control, wait-ms"));
     }
     return true;
 }
@@ -218,10 +219,9 @@ bool Parser::finishSection() {
     const int at = LineNumber;
     LineNumber = monitor.line;
     if (monitor.port.isEmpty())
-        return fail(QStringLiteral("[%1] names no port (port = ...)").arg(monitor.name));
+        return fail(Text::tr("[%1] names no port (port = ...)").arg(monitor.name));
     if (monitor.every.count() == 0)
-        return fail(
-            QStringLiteral("[%1] says not how often (every = 1d, 12h, ...)").arg(monitor.name));
+        return fail(Text::tr("[%1] says not how often (every = 1d, 12h, ...)").arg(monitor.name));
     LineNumber = at;
     Result.monitors.push_back(monitor);
     return true;

@@ -10,6 +10,7 @@
 // Errors name the line and the key; a key the collector does not know is an error.
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -47,6 +48,10 @@ struct Monitor {
 struct Fleet {
     std::vector<Monitor> monitors;
 };
+
+// Where the package installs the fleet file, and where collect, history --status and the web
+// view look for it when none is named.
+inline constexpr QLatin1StringView DefaultFleetFile{"/etc/ro-zidave/fleet.ini"};
 
 // The largest fleet file read: far more than any fleet needs.
 constexpr qint64 MaxFleetFileBytes = qint64{1024} * 1024;

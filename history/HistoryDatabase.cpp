@@ -3,6 +3,7 @@
 #include "HistoryFile.h"
 #include "HistorySchema.h"
 #include "StatementWatch.h"
+#include "Text.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -47,10 +48,10 @@ QString sqliteReason(const QSqlError& error, const QString& file) {
     const QStorageInfo disk(QFileInfo(file).absolutePath());
     if (code == SQLITE_FULL ||
         (code == SQLITE_IOERR && disk.isValid() && disk.bytesAvailable() < nearlyFullBytes))
-        return QStringLiteral("the disk is full (%1 KiB free; %2)")
+        return Text::tr("the disk is full (%1 KiB free; %2)")
             .arg(QString::number(disk.bytesAvailable() / 1024), text);
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-        return QStringLiteral("damaged: ") + text;
+        return Text::tr("damaged: %1").arg(text);
     return text;
 }
 
@@ -141,7 +142,7 @@ Status HistoryDatabase::open(const Location& location, Mode mode, int busyTimeou
     Where = location;
     const QString driver = isPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver))
-        return {Status::CannotOpen, QStringLiteral("%1: the Qt SQL driver %2 is not installed (%3)")
+        return {Status::CannotOpen, Text::tr("%1: the Qt SQL driver %2 is not installed (%3)")
                                         .arg(location.display(), driver,
                                              isPostgres() ? QStringLiteral("libqt6sql6-psql")
                                                           : QStringLiteral("libqt6sql6-sqlite"))};
@@ -157,14 +158,13 @@ Status HistoryDatabase::open(const Location& location, Mode mode, int busyTimeou
 
 Status HistoryDatabase::openSqlite(Mode mode, int busyTimeoutMs) {
     if (mode == Mode::Read && !QFileInfo::exists(Where.file))
-        return {Status::CannotOpen, QStringLiteral("%1: no history here yet").arg(Where.file)};
+        return {Status::CannotOpen, Text::tr("%1: no history here yet").arg(Where.file)};
     if (mode == Mode::Write)
         if (const QString problem = createPrivately(Where.file); !problem.isEmpty())
             return {Status::CannotOpen, QStringLiteral("%1: %2").arg(Where.file, problem)};
     // Found before SQLite reads a page: a file cut short would take writes that break it more.
     if (const QString problem = fileProblem(Where.file); !problem.isEmpty())
-        return {Status::CannotOpen,
-                QStringLiteral("%1: %2; left as it is").arg(Where.file, problem)};
+        return {Status::CannotOpen, Text::tr("%1: %2; left as it is").arg(Where.file, problem)};
     QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs)};
     if (mode == Mode::Read) {
         const ReadOnlyName name = readOnlyName(Where.file);
@@ -177,8 +177,8 @@ Status HistoryDatabase::openSqlite(Mode mode, int busyTimeoutMs) {
     }
     Db.setConnectOptions(options.join(u';'));
     if (!Db.open())
-        return {Status::CannotOpen, QStringLiteral("%1: cannot open the history: %2")
-                                        .arg(Where.file, Db.lastError().text())};
+        return {Status::CannotOpen,
+                Text::tr("%1: cannot open the history: %2").arg(Where.file, Db.lastError().text())};
     watchSqliteWaits(busyTimeoutMs);
     QSqlQuery query(Db);
     // Pages read through a mapping rather than a system call each.
@@ -187,12 +187,12 @@ Status HistoryDatabase::openSqlite(Mode mode, int busyTimeoutMs) {
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
         !query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
         return {Status::CannotOpen,
-                QStringLiteral("%1: not a history database: %2")
+                Text::tr("%1: not a history database: %2")
                     .arg(Where.file, sqliteReason(query.lastError(), Where.file))};
     if (mode == Mode::Write) {
         if (const QString problem = damagedPages(Db, Where.file); !problem.isEmpty())
-            return {Status::CannotOpen, QStringLiteral("%1: the history is damaged: %2; left as it "
-                                                       "is")
+            return {Status::CannotOpen, Text::tr("%1: the history is damaged: %2; left as it "
+                                                 "is")
                                             .arg(Where.file, problem)};
         keepWriteAheadLog(Db);
         matchCompanionModes(Where.file);
@@ -213,7 +213,7 @@ Status HistoryDatabase::openPostgres(int busyTimeoutMs) {
                                         "keepalives_count=3;tcp_user_timeout=%1")
                              .arg(boundMs));
     if (!Db.open())
-        return {Status::CannotOpen, QStringLiteral("%1: cannot connect: %2")
+        return {Status::CannotOpen, Text::tr("%1: cannot connect: %2")
                                         .arg(Where.display(), Db.lastError().text().trimmed())};
     if (PGconn* connection = nativeHandle<PGconn>(Db, "pg_conn*"))
         Watch =
@@ -240,8 +240,7 @@ void HistoryDatabase::watchSqliteWaits(int busyTimeoutMs) {
 }
 
 Status HistoryDatabase::interrupted() const {
-    return {Status::Interrupted,
-            QStringLiteral("%1: interrupted by a signal").arg(Where.display())};
+    return {Status::Interrupted, Text::tr("%1: interrupted by a signal").arg(Where.display())};
 }
 
 Status HistoryDatabase::beginWrite() {
@@ -299,12 +298,12 @@ Status HistoryDatabase::failure(const QSqlError& error, const QString& doing) co
         return interrupted();
     if (Watch && Watch->timedOut())
         return {Status::Failed,
-                QStringLiteral("%1: the server did not answer within %2 s; nothing of this "
-                               "write is kept (ZIDAVE_HISTORY_TIMEOUT sets the bound)")
+                Text::tr("%1: the server did not answer within %2 s; nothing of this "
+                         "write is kept (ZIDAVE_HISTORY_TIMEOUT sets the bound)")
                     .arg(Where.display(), QString::number(answerBoundMs() / 1000))};
     if (isLockError(error, isPostgres()))
-        return {Status::Locked, QStringLiteral("%1: the history is locked by another writer; "
-                                               "try again later (%2)")
+        return {Status::Locked, Text::tr("%1: the history is locked by another writer; "
+                                         "try again later (%2)")
                                     .arg(Where.display(), error.text().trimmed())};
     const QString reason = isPostgres() ? error.text().trimmed() : sqliteReason(error, Where.file);
     return {

@@ -1,4 +1,5 @@
 #include "HistoryFile.h"
+#include "Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,20 +70,20 @@ QString fileProblem(const QString& file) {
         return {};
     const QByteArray header = in.read(headerSize);
     if (header.size() < headerSize || !header.startsWith(magic))
-        return QStringLiteral("not a history database: not an SQLite file");
+        return Text::tr("not a history database: not an SQLite file");
     const auto* bytes = reinterpret_cast<const uchar*>(header.constData());
     const quint32 rawPageSize = qFromBigEndian<quint16>(bytes + 16);
     const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
-        return QStringLiteral("the history is damaged: its header gives a page size of %1 bytes")
+        return Text::tr("the history is damaged: its header gives a page size of %1 bytes")
             .arg(pageSize);
     // The page count in the header holds only when the change counter beside it agrees.
     const qint64 pages = qFromBigEndian<quint32>(bytes + 28);
     const bool countValid =
         qFromBigEndian<quint32>(bytes + 24) == qFromBigEndian<quint32>(bytes + 92) && pages > 0;
     if (size % pageSize != 0 || (countValid && size < pages * pageSize))
-        return QStringLiteral("the history is damaged: the file is %1 bytes, but its header "
-                              "gives %2 pages of %3 bytes (cut short?)")
+        return Text::tr("the history is damaged: the file is %1 bytes, but its header "
+                        "gives %2 pages of %3 bytes (cut short?)")
             .arg(QString::number(size), QString::number(pages), QString::number(pageSize));
     return {};
 }

@@ -1,4 +1,5 @@
 #include "HistoryLocation.h"
+#include "Text.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -51,8 +52,8 @@ std::optional<Location> parseUrl(const QString& text, QString& error) {
     if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0) {
         const QString userInfo = authority.left(at);
         if (userInfo.contains(u':')) {
-            error = QStringLiteral("the database URL takes no password: give it in PGPASSWORD "
-                                   "or ~/.pgpass");
+            error = Text::tr("the database URL takes no password: give it in PGPASSWORD "
+                             "or ~/.pgpass");
             return std::nullopt;
         }
         location.user = QUrl::fromPercentEncoding(userInfo.toUtf8());
@@ -62,7 +63,7 @@ std::optional<Location> parseUrl(const QString& text, QString& error) {
         colon >= 0 && !hostPort.endsWith(u']')) {
         const auto port = portNumber(hostPort.mid(colon + 1));
         if (!port) {
-            error = QStringLiteral("%1: the port must be 1..65535").arg(withoutUserInfo(text));
+            error = Text::tr("%1: the port must be 1..65535").arg(withoutUserInfo(text));
             return std::nullopt;
         }
         location.port = *port;
@@ -74,8 +75,8 @@ std::optional<Location> parseUrl(const QString& text, QString& error) {
     location.database = QUrl::fromPercentEncoding(path.toUtf8());
     if (location.host.isEmpty() || location.database.isEmpty() ||
         location.database.contains(u'/') || location.database.contains(u'?')) {
-        error = QStringLiteral("%1: expected postgresql://USER@HOST[:PORT]/NAME")
-                    .arg(withoutUserInfo(text));
+        error =
+            Text::tr("%1: expected postgresql://USER@HOST[:PORT]/NAME").arg(withoutUserInfo(text));
         return std::nullopt;
     }
     return location;
@@ -111,8 +112,7 @@ std::optional<Location> parseLocation(const QString& text, QString& error) {
     if (urlScheme == scheme || urlScheme == u"postgres")
         return parseUrl(given, error);
     if (given.contains(schemeEnd)) {
-        error = QStringLiteral("%1: only postgresql:// URLs or SQLite files")
-                    .arg(withoutUserInfo(given));
+        error = Text::tr("%1: only postgresql:// URLs or SQLite files").arg(withoutUserInfo(given));
         return std::nullopt;
     }
     Location location;

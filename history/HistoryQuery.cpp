@@ -1,4 +1,5 @@
 #include "HistoryQuery.h"
+#include "Text.h"
 
 #include "data/DateTime.h"
 
@@ -37,8 +38,8 @@ Status deviceId(HistoryDatabase& database, const QString& name, qint64& id) {
         known << query.value(0).toString();
     return {Status::Refused,
             known.isEmpty()
-                ? QStringLiteral("no device \"%1\": the history holds no device yet").arg(name)
-                : QStringLiteral("no device \"%1\" in the history; known: %2")
+                ? Text::tr("no device \"%1\": the history holds no device yet").arg(name)
+                : Text::tr("no device \"%1\" in the history; known: %2")
                       .arg(name, known.join(QStringLiteral(", ")))};
 }
 

@@ -1,6 +1,7 @@
 #include "HistorySchema.h"
 
 #include "HistoryDatabase.h"
+#include "Text.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -127,8 +128,8 @@ int ownTables(HistoryDatabase& database, Status& status) {
 
 Status newerSchema(HistoryDatabase& database, int version) {
     return {Status::NewerSchema,
-            QStringLiteral("%1: the history has schema version %2, newer than this program's "
-                           "%3; use a newer program (the database is left as it is)")
+            Text::tr("%1: the history has schema version %2, newer than this program's "
+                     "%3; use a newer program (the database is left as it is)")
                 .arg(database.location().display(), QString::number(version),
                      QString::number(SchemaVersion))};
 }
@@ -178,12 +179,12 @@ Status prepareSchema(HistoryDatabase& database, bool create) {
             return status;
         if (tables > 0)
             return {Status::CannotOpen,
-                    QStringLiteral("%1: not a history database: it holds %2 tables of another "
-                                   "program; left as it is")
+                    Text::tr("%1: not a history database: it holds %2 tables of another "
+                             "program; left as it is")
                         .arg(database.location().display(), QString::number(tables))};
         if (!create)
             return {Status::CannotOpen,
-                    QStringLiteral("%1: holds no history").arg(database.location().display())};
+                    Text::tr("%1: holds no history").arg(database.location().display())};
     }
     if (!database.isPostgres() && create) {
         // Readers go on while one program writes; set once, kept in the file.

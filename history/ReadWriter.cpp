@@ -1,4 +1,5 @@
 #include "ReadWriter.h"
+#include "Text.h"
 
 #include "data/DateTime.h"
 #include "data/EventYear.h"
@@ -241,8 +242,8 @@ Status insertChunks(HistoryDatabase& database, const std::vector<Row>& rows, QSt
 
 Status idOf(HistoryDatabase& database, QSqlQuery& query, qint64& id) {
     if (!query.next())
-        return {Status::Failed, QStringLiteral("%1: a row just written is not there")
-                                    .arg(database.location().display())};
+        return {Status::Failed,
+                Text::tr("%1: a row just written is not there").arg(database.location().display())};
     id = query.value(0).toLongLong();
     return Status::success();
 }
@@ -377,25 +378,24 @@ bool isBidiControl(uint c) {
 // that are not text, would be two devices that look like one.
 QString nameProblem(const QString& name) {
     if (!name.isValidUtf16())
-        return QStringLiteral("is not valid text (a lone surrogate)");
+        return Text::tr("is not valid text (a lone surrogate)");
     const QList<uint> characters = name.toUcs4();
     if (characters.size() > maxNameLength)
-        return QStringLiteral("is longer than %1 characters").arg(maxNameLength);
+        return Text::tr("is longer than %1 characters").arg(maxNameLength);
     for (const uint c : characters) {
         const QString code = QStringLiteral("U+%1").arg(c, 4, 16, QChar(u'0')).toUpper();
         if (c == QChar::ReplacementCharacter)
-            return QStringLiteral("is not valid UTF-8 (%1 stands for bytes that are not)")
-                .arg(code);
+            return Text::tr("is not valid UTF-8 (%1 stands for bytes that are not)").arg(code);
         switch (QChar::category(c)) {
         case QChar::Other_Control:
-            return QStringLiteral("holds a control character (%1)").arg(code);
+            return Text::tr("holds a control character (%1)").arg(code);
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph:
-            return QStringLiteral("holds a line break (%1)").arg(code);
+            return Text::tr("holds a line break (%1)").arg(code);
         case QChar::Other_Format:
             return isBidiControl(c)
-                       ? QStringLiteral("holds a bidirectional control character (%1)").arg(code)
-                       : QStringLiteral("holds an invisible character (%1)").arg(code);
+                       ? Text::tr("holds a bidirectional control character (%1)").arg(code)
+                       : Text::tr("holds an invisible character (%1)").arg(code);
         default:
             break;
         }
@@ -408,11 +408,11 @@ QString nameProblem(const QString& name) {
 std::optional<QString> deviceName(const QString& given, QString& error) {
     const QString name = given.trimmed();
     if (name.isEmpty()) {
-        error = QStringLiteral("the device needs a name");
+        error = Text::tr("the device needs a name");
         return std::nullopt;
     }
     if (const QString why = nameProblem(name); !why.isEmpty()) {
-        error = QStringLiteral("the device name ") + why;
+        error = Text::tr("the device name %1").arg(why);
         return std::nullopt;
     }
     return name;
@@ -424,10 +424,10 @@ Status writeRead(HistoryDatabase& database, const ReadRecord& read, WriteSummary
     if (!name)
         return {Status::Refused, error};
     if (!std::isfinite(read.readAt) || !dateOf(read.readAt).isValid())
-        return {Status::Refused, QStringLiteral("the moment of the read is not a date")};
+        return {Status::Refused, Text::tr("the moment of the read is not a date")};
     if (const auto list = listWithNonFiniteTime(read.archive))
         return {Status::Refused,
-                QStringLiteral("the archive is damaged: list %1 holds a time that is not a number")
+                Text::tr("the archive is damaged: list %1 holds a time that is not a number")
                     .arg(*list)};
     Status status = database.beginWrite();
     if (!status.ok())

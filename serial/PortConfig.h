@@ -12,7 +12,7 @@ struct TDCB {
     uint16_t XonLim = 0;
     uint16_t XoffLim = 0;
     uint8_t ByteSize = 8;
-    uint8_t Parity = 0;   // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    uint8_t Parity = NoParity;
     uint8_t StopBits = 0; // 0 one, 1 one and a half, 2 two
     char XonChar = 0;
     char XoffChar = 0;
@@ -22,6 +22,13 @@ struct TDCB {
 
     static constexpr uint8_t ControlDisable = 0;
     static constexpr uint8_t ControlEnable = 1;
+
+    // The values of Parity.
+    static constexpr uint8_t NoParity = 0;
+    static constexpr uint8_t OddParity = 1;
+    static constexpr uint8_t EvenParity = 2;
+    static constexpr uint8_t MarkParity = 3;
+    static constexpr uint8_t SpaceParity = 4;
 
     uint8_t DtrControl() const { return (Flags >> 4) & 3u; }
     void SetDtrControl(uint8_t mode) { Flags = (Flags & ~(3u << 4)) | ((mode & 3u) << 4); }

@@ -19,13 +19,13 @@ constexpr int CancelSliceMs = 5;
 
 QSerialPort::Parity parityOf(uint8_t parity) {
     switch (parity) {
-    case 1:
+    case TDCB::OddParity:
         return QSerialPort::OddParity;
-    case 2:
+    case TDCB::EvenParity:
         return QSerialPort::EvenParity;
-    case 3:
+    case TDCB::MarkParity:
         return QSerialPort::MarkParity;
-    case 4:
+    case TDCB::SpaceParity:
         return QSerialPort::SpaceParity;
     default:
         return QSerialPort::NoParity;
@@ -68,6 +68,7 @@ public:
         if (dcb.ByteSize >= 5 && dcb.ByteSize <= 8)
             port.setDataBits(QSerialPort::DataBits(dcb.ByteSize));
         port.setParity(parityOf(dcb.Parity));
+        keepMarkAndSpaceApart(dcb.Parity);
         port.setStopBits(stopBitsOf(dcb.StopBits));
         port.setFlowControl(QSerialPort::NoFlowControl);
         port.setRequestToSend(dcb.RtsControl() == TDCB::ControlEnable);
@@ -109,6 +110,23 @@ public:
     }
 
 private:
+    // QSerialPort sets CMSPAR for mark and space but never clears it, so that even and odd after
+    // them (or on a port that another program left so) would go out as space and mark.
+    void keepMarkAndSpaceApart(uint8_t parity) {
+#if defined(Q_OS_UNIX) && defined(CMSPAR)
+        if (parity == TDCB::MarkParity || parity == TDCB::SpaceParity)
+            return;
+        termios settings{};
+        const int fd = int(port.handle());
+        if (::tcgetattr(fd, &settings) == 0 && (settings.c_cflag & CMSPAR)) {
+            settings.c_cflag &= ~tcflag_t(CMSPAR);
+            ::tcsetattr(fd, TCSANOW, &settings);
+        }
+#else
+        Q_UNUSED(parity);
+#endif
+    }
+
     bool cancelled() const {
 #ifdef Q_OS_UNIX
         pollfd event{CancelFd, POLLIN, 0};

@@ -121,16 +121,16 @@ termios desiredTermios(termios t, const TDCB& dcb) {
         break;
     }
     switch (dcb.Parity) {
-    case 1:
+    case TDCB::OddParity:
         t.c_cflag |= PARENB | PARODD;
         break;
-    case 2:
+    case TDCB::EvenParity:
         t.c_cflag |= PARENB;
         break;
-    case 3:
+    case TDCB::MarkParity:
         t.c_cflag |= PARENB | PARODD | CMSPAR;
         break;
-    case 4:
+    case TDCB::SpaceParity:
         t.c_cflag |= PARENB | CMSPAR;
         break;
     default:

@@ -1,5 +1,6 @@
 // zidave-sim: the device on a pseudo-terminal, for the program, its tests and the demo.
 #include "sim/SimDevice.h"
+#include "text/NearestName.h"
 #include "translations/ProgramTranslations.h"
 
 #include <QCoreApplication>
@@ -66,8 +67,21 @@ const std::map<std::string_view, sim::Fault> faults = {
     {"overlong", sim::Fault::Overlong}, {"gap", sim::Fault::Gap},     {"noise", sim::Fault::Noise},
     {"hangup", sim::Fault::Hangup},     {"stale", sim::Fault::Stale}};
 
-const std::set<std::string_view> optionsWithValue = {"--address", "--scenario", "--baud", "--fault",
-                                                     "--gap-ms",  "--link",     "--log"};
+const std::set<std::string_view> optionsWithValue = {
+    "--address", "--bus-address", "--scenario", "--baud", "--fault", "--gap-ms", "--link", "--log"};
+const std::set<std::string_view> flags = {"--help", "--version", "--echo", "--parity-bit"};
+
+QString unknownOption(const QString& name) {
+    QStringList names;
+    for (const auto* known : {&flags, &optionsWithValue}) {
+        for (const std::string_view option : *known)
+            names.append(QString::fromUtf8(option.data(), qsizetype(option.size())));
+    }
+    const QString nearest = text::nearestName(name, names);
+    if (nearest.isEmpty())
+        return Text::tr("unknown option %1").arg(name);
+    return Text::tr("unknown option %1; did you mean %2?").arg(name, nearest);
+}
 
 } // namespace
 
@@ -97,7 +111,7 @@ int main(int argc, char** argv) {
         if (!arg.starts_with("--"))
             return usage(Text::tr("unknown argument %1").arg(name));
         if (!optionsWithValue.contains(arg))
-            return usage(Text::tr("unknown option %1").arg(name));
+            return usage(unknownOption(name));
         if (i + 1 >= argc)
             return usage(Text::tr("%1 needs a value").arg(name));
         const std::string_view value = argv[++i];

@@ -1118,6 +1118,17 @@ read or is wrong (the message names its line and key), 74/75 the history.
     </message>
 </context>
 <context>
+    <name>data</name>
+    <message>
+        <source>a read is running</source>
+        <translation>идёт чтение</translation>
+    </message>
+    <message>
+        <source>a list holds more than %1 records</source>
+        <translation>в списке больше %1 записей</translation>
+    </message>
+</context>
+<context>
     <name>devices</name>
     <message>
         <source>there is no such device</source>
@@ -1146,6 +1157,299 @@ read or is wrong (the message names its line and key), 74/75 the history.
     <message>
         <source>it is not a serial device</source>
         <translation>это не последовательный порт</translation>
+    </message>
+</context>
+<context>
+    <name>files</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>это папка</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes, more than the %2 bytes it can be</source>
+        <translation>в нём %1 байт, больше возможных %2 байт</translation>
+    </message>
+    <message>
+        <source>it goes on past the %1 bytes it can be</source>
+        <translation>он длиннее возможных %1 байт</translation>
+    </message>
+    <message>
+        <source>it is a FIFO that no process reads</source>
+        <translation>это FIFO, которое не читает ни один процесс</translation>
+    </message>
+    <message>
+        <source>it changed while being opened</source>
+        <translation>он изменился, пока открывался</translation>
+    </message>
+    <message>
+        <source>it is a socket; write to a file, a device or a FIFO</source>
+        <translation>это сокет; пишите в файл, устройство или FIFO</translation>
+    </message>
+    <message>
+        <source>it is a block device; an archive is never written onto a disk</source>
+        <translation>это блочное устройство; архив никогда не пишется на диск</translation>
+    </message>
+    <message>
+        <source>the folder %1 does not exist</source>
+        <translation>папки %1 нет</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 — не папка</translation>
+    </message>
+    <message>
+        <source>no new file may be made in %1 (%2)</source>
+        <translation>в %1 нельзя создать новый файл (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>fleet</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1: not UTF-8 text</source>
+        <translation>строка %1: не текст UTF-8</translation>
+    </message>
+    <message>
+        <source>holds no monitor: add a section [NAME] with port and every</source>
+        <translation>в нём нет ни одного монитора: добавьте раздел [ИМЯ] с port и every</translation>
+    </message>
+    <message>
+        <source>expected [NAME], KEY = VALUE or a comment</source>
+        <translation>ожидается [ИМЯ], КЛЮЧ = ЗНАЧЕНИЕ или комментарий</translation>
+    </message>
+    <message>
+        <source>a value without a key</source>
+        <translation>значение без ключа</translation>
+    </message>
+    <message>
+        <source>comes before the first [NAME] section</source>
+        <translation>стоит до первого раздела [ИМЯ]</translation>
+    </message>
+    <message>
+        <source>given twice for [%1]</source>
+        <translation>задан дважды для [%1]</translation>
+    </message>
+    <message>
+        <source>a section header ends with ]</source>
+        <translation>заголовок раздела кончается на ]</translation>
+    </message>
+    <message>
+        <source>a monitor needs a name: [NAME]</source>
+        <translation>монитору нужно имя: [ИМЯ]</translation>
+    </message>
+    <message>
+        <source>the name holds a control character</source>
+        <translation>в имени есть управляющий символ</translation>
+    </message>
+    <message>
+        <source>the monitor [%1] is named twice</source>
+        <translation>монитор [%1] назван дважды</translation>
+    </message>
+    <message>
+        <source>expected a device path, COM1..COM4, tcp://HOST:PORT or rfc2217://HOST:PORT</source>
+        <translation>ожидается путь устройства, COM1..COM4, tcp://УЗЕЛ:ПОРТ или rfc2217://УЗЕЛ:ПОРТ</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a device path, COM1..COM4, tcp://HOST:PORT or rfc2217://HOST:PORT</source>
+        <translation>«%1» — не путь устройства, не COM1..COM4, не tcp://УЗЕЛ:ПОРТ и не rfc2217://УЗЕЛ:ПОРТ</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an address 1..255</source>
+        <translation>«%1» — не адрес 1..255</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: expected all, or a list of settings, daily, dips, excursions, excursion-values</source>
+        <translation>«%1»: ожидается all или список из settings, daily, dips, excursions, excursion-values</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: expected a time such as 1d, 12h, 30m or 90s (at most 366d)</source>
+        <translation>«%1»: ожидается время вида 1d, 12h, 30m или 90s (не больше 366d)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: expected 0..10</source>
+        <translation>«%1»: ожидается 0..10</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a rate in baud</source>
+        <translation>«%1» — не скорость в бодах</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: expected none, odd, even, mark or space</source>
+        <translation>«%1»: ожидается none, odd, even, mark или space</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: expected 1, 1.5 or 2</source>
+        <translation>«%1»: ожидается 1, 1.5 или 2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: expected 0..4</source>
+        <translation>«%1»: ожидается 0..4</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: expected 1..65535</source>
+        <translation>«%1»: ожидается 1..65535</translation>
+    </message>
+    <message>
+        <source>unknown key; known: port, address, kinds, every, time-limit, retries, baud, parity, stop-bits, line-control, wait-ms</source>
+        <translation>неизвестный ключ; известны: port, address, kinds, every, time-limit, retries, baud, parity, stop-bits, line-control, wait-ms</translation>
+    </message>
+    <message>
+        <source>[%1] names no port (port = ...)</source>
+        <translation>в [%1] не указан порт (port = ...)</translation>
+    </message>
+    <message>
+        <source>[%1] says not how often (every = 1d, 12h, ...)</source>
+        <translation>в [%1] не сказано, как часто (every = 1d, 12h, ...)</translation>
+    </message>
+</context>
+<context>
+    <name>history</name>
+    <message>
+        <source>the disk is full (%1 KiB free; %2)</source>
+        <translation>диск заполнен (свободно %1 КиБ; %2)</translation>
+    </message>
+    <message>
+        <source>damaged: %1</source>
+        <translation>повреждена: %1</translation>
+    </message>
+    <message>
+        <source>%1: the Qt SQL driver %2 is not installed (%3)</source>
+        <translation>%1: драйвер Qt SQL %2 не установлен (%3)</translation>
+    </message>
+    <message>
+        <source>%1: no history here yet</source>
+        <translation>%1: здесь ещё нет истории</translation>
+    </message>
+    <message>
+        <source>%1: %2; left as it is</source>
+        <translation>%1: %2; оставлена как есть</translation>
+    </message>
+    <message>
+        <source>%1: cannot open the history: %2</source>
+        <translation>%1: не могу открыть историю: %2</translation>
+    </message>
+    <message>
+        <source>%1: not a history database: %2</source>
+        <translation>%1: это не база истории: %2</translation>
+    </message>
+    <message>
+        <source>%1: the history is damaged: %2; left as it is</source>
+        <translation>%1: история повреждена: %2; оставлена как есть</translation>
+    </message>
+    <message>
+        <source>%1: cannot connect: %2</source>
+        <translation>%1: не могу подключиться: %2</translation>
+    </message>
+    <message>
+        <source>%1: interrupted by a signal</source>
+        <translation>%1: прервано сигналом</translation>
+    </message>
+    <message>
+        <source>%1: the server did not answer within %2 s; nothing of this write is kept (ZIDAVE_HISTORY_TIMEOUT sets the bound)</source>
+        <translation>%1: сервер не ответил за %2 с; ничего из этой записи не сохранено (предел задаёт ZIDAVE_HISTORY_TIMEOUT)</translation>
+    </message>
+    <message>
+        <source>%1: the history is locked by another writer; try again later (%2)</source>
+        <translation>%1: история заблокирована другой записывающей программой; попробуйте позже (%2)</translation>
+    </message>
+    <message>
+        <source>not a history database: not an SQLite file</source>
+        <translation>это не база истории: не файл SQLite</translation>
+    </message>
+    <message>
+        <source>the history is damaged: its header gives a page size of %1 bytes</source>
+        <translation>история повреждена: её заголовок даёт размер страницы %1 байт</translation>
+    </message>
+    <message>
+        <source>the history is damaged: the file is %1 bytes, but its header gives %2 pages of %3 bytes (cut short?)</source>
+        <translation>история повреждена: в файле %1 байт, а заголовок даёт %2 страниц по %3 байт (файл обрезан?)</translation>
+    </message>
+    <message>
+        <source>the database URL takes no password: give it in PGPASSWORD or ~/.pgpass</source>
+        <translation>адрес базы не принимает пароль: укажите его в PGPASSWORD или ~/.pgpass</translation>
+    </message>
+    <message>
+        <source>%1: the port must be 1..65535</source>
+        <translation>%1: порт должен быть 1..65535</translation>
+    </message>
+    <message>
+        <source>%1: expected postgresql://USER@HOST[:PORT]/NAME</source>
+        <translation>%1: ожидается postgresql://ПОЛЬЗОВАТЕЛЬ@ХОСТ[:ПОРТ]/ИМЯ</translation>
+    </message>
+    <message>
+        <source>%1: only postgresql:// URLs or SQLite files</source>
+        <translation>%1: только адреса postgresql:// или файлы SQLite</translation>
+    </message>
+    <message>
+        <source>no device &quot;%1&quot;: the history holds no device yet</source>
+        <translation>нет устройства «%1»: в истории ещё нет ни одного устройства</translation>
+    </message>
+    <message>
+        <source>no device &quot;%1&quot; in the history; known: %2</source>
+        <translation>в истории нет устройства «%1»; известны: %2</translation>
+    </message>
+    <message>
+        <source>%1: the history has schema version %2, newer than this program&apos;s %3; use a newer program (the database is left as it is)</source>
+        <translation>%1: у истории версия схемы %2, новее версии этой программы %3; возьмите программу новее (база оставлена как есть)</translation>
+    </message>
+    <message>
+        <source>%1: not a history database: it holds %2 tables of another program; left as it is</source>
+        <translation>%1: это не база истории: в ней таблицы другой программы (%2); оставлена как есть</translation>
+    </message>
+    <message>
+        <source>%1: holds no history</source>
+        <translation>%1: истории в ней нет</translation>
+    </message>
+    <message>
+        <source>%1: a row just written is not there</source>
+        <translation>%1: только что записанной строки нет</translation>
+    </message>
+    <message>
+        <source>is not valid text (a lone surrogate)</source>
+        <translation>— не правильный текст (одиночный суррогат)</translation>
+    </message>
+    <message>
+        <source>is longer than %1 characters</source>
+        <translation>длиннее %1 символов</translation>
+    </message>
+    <message>
+        <source>is not valid UTF-8 (%1 stands for bytes that are not)</source>
+        <translation>— не правильный UTF-8 (%1 стоит вместо таких байтов)</translation>
+    </message>
+    <message>
+        <source>holds a control character (%1)</source>
+        <translation>содержит управляющий символ (%1)</translation>
+    </message>
+    <message>
+        <source>holds a line break (%1)</source>
+        <translation>содержит перевод строки (%1)</translation>
+    </message>
+    <message>
+        <source>holds a bidirectional control character (%1)</source>
+        <translation>содержит символ управления направлением письма (%1)</translation>
+    </message>
+    <message>
+        <source>holds an invisible character (%1)</source>
+        <translation>содержит невидимый символ (%1)</translation>
+    </message>
+    <message>
+        <source>the device needs a name</source>
+        <translation>устройству нужно имя</translation>
+    </message>
+    <message>
+        <source>the device name %1</source>
+        <translation>имя устройства %1</translation>
+    </message>
+    <message>
+        <source>the moment of the read is not a date</source>
+        <translation>момент чтения — не дата</translation>
+    </message>
+    <message>
+        <source>the archive is damaged: list %1 holds a time that is not a number</source>
+        <translation>архив повреждён: в списке %1 время, которое не число</translation>
     </message>
 </context>
 </TS>

@@ -54,5 +54,9 @@ Serves the archives of a voltage monitor on a pseudo-terminal and prints its pat
         <source>unknown option %1</source>
         <translation>неизвестный параметр %1</translation>
     </message>
+    <message>
+        <source>unknown option %1; did you mean %2?</source>
+        <translation>неизвестный параметр %1; может быть, %2?</translation>
+    </message>
 </context>
 </TS>

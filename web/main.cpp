@@ -20,8 +20,6 @@ constexpr int UsageError = 64;
 constexpr int HistoryError = 74;
 constexpr int ListenError = 1;
 constexpr int NoInputError = 66;
-// Where zidave-cli collect takes its fleet by default.
-const QString DefaultFleetFile = QStringLiteral("/etc/ro-zidave/fleet.ini");
 
 int fail(int status, const QString& message) {
     std::fprintf(stderr, "zidave-web: %s\n", qPrintable(message));
@@ -78,7 +76,8 @@ void addOptions(QCommandLineParser& parser) {
     const QCommandLineOption fleetFile(
         QStringLiteral("fleet"),
         QStringLiteral("The collector's fleet file, for the last attempt and the overdue mark of "
-                       "its monitors (default /etc/ro-zidave/fleet.ini when it exists)."),
+                       "its monitors (default %1 when it exists).")
+            .arg(fleet::DefaultFleetFile),
         QStringLiteral("FILE"));
     const QCommandLineOption workers(QStringLiteral("workers"),
                                      QStringLiteral("Requests handled at once (8)."),
@@ -194,7 +193,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString fleetPath = parser.isSet(QStringLiteral("fleet"))
                                   ? parser.value(QStringLiteral("fleet"))
-                                  : DefaultFleetFile;
+                                  : QString(fleet::DefaultFleetFile);
     if (parser.isSet(QStringLiteral("fleet")) || QFileInfo::exists(fleetPath)) {
         const auto monitors = fleet::loadFleet(fleetPath, error);
         if (!monitors)

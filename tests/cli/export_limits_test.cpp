@@ -2,6 +2,7 @@
 // store's threads.
 #include "ToolProcess.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/Sanitized.h"
 
 #include "data/ArchiveFile.h"
 
@@ -14,17 +15,7 @@ namespace {
 
 using named::PrintTo;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressSanitizer = true;
-#else
-constexpr bool addressSanitizer = false;
-#endif
-#else
-constexpr bool addressSanitizer = false;
-#endif
+using testsupport::addressSanitized;
 
 constexpr std::size_t recordsPerList = 49375; // 790 000 records in all
 // Holding a whole json document of this file takes three times as much.
@@ -55,7 +46,7 @@ struct LimitCase {
 class ExportUnderMemoryLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(ExportUnderMemoryLimit, StreamsAFileOf790000Records) {
-    if (addressSanitizer)
+    if (addressSanitized)
         GTEST_SKIP() << "the address sanitizer reserves terabytes of address space";
     QTemporaryDir dir;
     const QString archive = dir.filePath(QStringLiteral("large.qv"));

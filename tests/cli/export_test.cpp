@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"truncated_archive", "short.qv", "out.tsv", 66,
                                 "short.qv: повреждён: нет числа записей списка 3, файл "
                                 "кончается на байте 40"},
-                    FailureCase{"folder_as_archive", ".", "out.tsv", 66, "it is a folder"},
+                    FailureCase{"folder_as_archive", ".", "out.tsv", 66, ": это папка"},
                     FailureCase{"unwritable_output", "day.qv", "/dev/null/out.tsv", 73,
                                 "/dev/null/out.tsv"}),
     named::CaseName{});

@@ -2,6 +2,7 @@
 // simulator, raw and RFC 2217, started privately by each test.
 #include "ToolProcess.h"
 #include "sim/SimDevice.h"
+#include "tests/support/Loopback.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/Ser2net.h"
 
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, NetworkRead,
 
 TEST(NetworkReadOpen, ExitsOneWithTheReasonWhenNothingListens) {
     QTemporaryDir dir;
-    const QString port = QStringLiteral("rfc2217://127.0.0.1:%1").arg(Ser2net::freePort());
+    const QString port = QStringLiteral("rfc2217://127.0.0.1:%1").arg(testsupport::freePort());
     const ToolRun run = runTool({QStringLiteral("read"), QStringLiteral("--port"), port,
                                  QStringLiteral("--out"), dir.filePath(QStringLiteral("x.qv"))});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();

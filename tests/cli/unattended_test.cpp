@@ -5,6 +5,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileNodes.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/Sanitized.h"
 
 #include "data/ArchiveFile.h"
 #include "data/QV.h"
@@ -31,21 +32,8 @@
 namespace {
 
 using named::PrintTo;
+using testsupport::sanitized;
 
-// A sanitizer's shadow memory is no measure of the tool's own memory.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
-
-// A sanitizer's slower code is no measure of the tool's time either.
 constexpr qint64 timeLimitMs = sanitized ? 10000 : 2000;
 constexpr long memoryLimitKb = 64L * 1024;
 constexpr qint64 sparseSize = qint64(1) << 30;

@@ -1,5 +1,6 @@
 // Bad usage and help, as a script meets them.
 #include "ToolProcess.h"
+#include "fleet/FleetFile.h"
 #include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,20 @@ TEST_P(ToolHelp, EveryCommandExplainsItselfOnStandardOutput) {
 INSTANTIATE_TEST_SUITE_P(Commands, ToolHelp,
                          testing::Values("read", "export", "settings", "scan", "summary", "plot",
                                          "report", "help"));
+
+// The help is a translated text of its own: it must still name the file the tool reads.
+TEST(ToolHelp, NamesTheDefaultFleetFileInEachLanguage) {
+    for (const char* locale : {"C.UTF-8", "ru_RU.UTF-8"}) {
+        for (const char* command : {"collect", "history"}) {
+            const ToolRun run = runTool({QStringLiteral("help"), QString::fromLatin1(command)},
+                                        QString::fromLatin1(locale));
+            EXPECT_EQ(run.exitCode, 0) << command;
+            EXPECT_TRUE(run.out.contains(QByteArray(fleet::DefaultFleetFile.data())))
+                << locale << " " << command << ":\n"
+                << run.out.toStdString();
+        }
+    }
+}
 
 struct Language {
     const char* name;

@@ -11,8 +11,10 @@
 #include "tests/support/ChildProcess.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -20,6 +22,8 @@
 #include <csignal>
 #include <map>
 #include <memory>
+
+#include <sys/syscall.h>
 
 namespace {
 
@@ -311,7 +315,7 @@ TEST_P(HistoryTool, AnArchiveWithTimesThatAreNoNumbersIsDamagedAndKeepsNothing) 
 // server every table the tool needs (so that even a reader waits).
 class HistoryHeld {
 public:
-    explicit HistoryHeld(const history::Location& where) {
+    explicit HistoryHeld(const history::Location& where) : Where(where) {
         const history::Status status = Database.open(where, history::HistoryDatabase::Mode::Write);
         Held = status.ok();
         QSqlQuery query(Database.connection());
@@ -336,14 +340,12 @@ public:
             return 0;
         return query.value(0).toInt();
     }
-    // Until the tool waits for the lock (SQLite shows no sign of it: a fixed pause).
-    int waitForWaiter() {
-        if (!Database.isPostgres()) {
-            QThread::msleep(500);
-            return 0;
-        }
-        for (int i = 0; i < 200; ++i) {
-            if (const int pid = waitingBackend())
+    // Until the tool waits for the lock: on a server its backend; on SQLite the tool itself,
+    // holding the file and asleep between its tries for the lock (a fixed pause instead lost
+    // the signal to a tool that a busy machine had not yet started). 0 when none waits in time.
+    int waitForWaiter(pid_t tool) {
+        for (int i = 0; i < 400; ++i) {
+            if (const int pid = Database.isPostgres() ? waitingBackend() : sqliteWaiter(tool))
                 return pid;
             QThread::msleep(25);
         }
@@ -355,6 +357,24 @@ public:
     }
 
 private:
+    pid_t sqliteWaiter(pid_t tool) const {
+        QFile syscall(QStringLiteral("/proc/%1/syscall").arg(tool));
+        if (!syscall.open(QIODevice::ReadOnly))
+            return 0;
+        const long number = syscall.readLine().split(' ').value(0).toLong();
+        if (number != SYS_clock_nanosleep && number != SYS_nanosleep)
+            return 0;
+        const QString file = QFileInfo(Where.file).canonicalFilePath();
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(tool));
+        for (const QString& fd :
+             descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(descriptors.filePath(fd)).canonicalFilePath() == file)
+                return tool;
+        }
+        return 0;
+    }
+
+    history::Location Where;
     history::HistoryDatabase Database;
     bool Held = false;
 };
@@ -420,10 +440,7 @@ TEST_P(HistorySignals, AbortWithThreeAndKeepNothing) {
         if (command == u"read") {
             ASSERT_TRUE(child.waitForError(": 100%", 20000)) << child.errorOutput().toStdString();
         }
-        const int waiter = lock.waitForWaiter();
-        if (GetParam() == Engine::Postgres) {
-            ASSERT_NE(waiter, 0) << "the tool never waited for the lock";
-        }
+        ASSERT_NE(lock.waitForWaiter(child.pid()), 0) << "the tool never waited for the lock";
         QElapsedTimer clock;
         clock.start();
         child.signal(c.signal);
@@ -455,7 +472,7 @@ TEST_P(StalledServer, EndsTheImportWithinTheBoundAndKeepsNothing) {
                        environment);
     // The tool's backend, stopped while it waits inside the tool's transaction; then the lock
     // goes, so only the stop holds the tool.
-    const int backend = lock.waitForWaiter();
+    const int backend = lock.waitForWaiter(child.pid());
     ASSERT_NE(backend, 0);
     ASSERT_EQ(::kill(backend, SIGSTOP), 0);
     lock.release();

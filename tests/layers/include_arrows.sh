@@ -5,13 +5,14 @@
 # and files; fleet uses history, config, data, serial and files; chart and history use data,
 # serial and files;
 # config and data use serial and files; serial, files and sim use none of ours but the loader
-# of their texts' translations (translations), which uses none.
+# of their texts' translations (translations), which uses none; cli and sim share the rules of
+# text, which uses none.
 set -euo pipefail
 root=${1:?usage: include_arrows.sh ROOT}
 
 declare -A allowed=(
     [app]="chart history config data serial files translations"
-    [cli]="chart fleet history config data serial files translations"
+    [cli]="chart fleet history config data serial files translations text"
     [web]="chart fleet history config data serial files"
     [fleet]="history config data serial files"
     [chart]="data serial files"
@@ -20,8 +21,9 @@ declare -A allowed=(
     [data]="serial files"
     [serial]=""
     [files]=""
-    [sim]="translations"
+    [sim]="translations text"
     [translations]=""
+    [text]=""
 )
 
 status=0

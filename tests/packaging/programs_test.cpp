@@ -9,16 +9,32 @@
 
 namespace {
 
+// No display: what must work without one.
+QProcessEnvironment environmentWithoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+// For a copy of the window in a folder of its own, so its Config.ini and settings land there
+// and not in the build.
+QProcessEnvironment environmentOfWindowIn(const QTemporaryDir& folder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("xdg")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    return environment;
+}
+
 TEST(Programs, EachPrintsItsNameAndTheOneVersion) {
     for (const auto& [program, name] :
          {std::pair{cliProgram, "zidave-cli"}, std::pair{simProgram, "zidave-sim"},
           std::pair{windowProgram, "ro-zidave"}, std::pair{webProgram, "zidave-web"}}) {
         SCOPED_TRACE(name);
         // No display: --version must not need one.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const QProcessEnvironment environment = environmentWithoutDisplay();
         const ProgramRun run = runProgram(program, {QStringLiteral("--version")}, environment);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out, QStringLiteral("%1 %2\n").arg(name, ZIDAVE_VERSION));
@@ -27,15 +43,11 @@ TEST(Programs, EachPrintsItsNameAndTheOneVersion) {
 }
 
 TEST(Programs, TheWindowEndsByItselfAfterItsFirstFrameAndKeepsItsSettings) {
-    // A copy in a folder of its own, so its Config.ini lands there and not in the build.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString copy = folder.filePath(QStringLiteral("ro-zidave"));
     ASSERT_TRUE(QFile::copy(windowProgram, copy));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("xdg")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    const QProcessEnvironment environment = environmentOfWindowIn(folder);
 
     const ProgramRun run =
         runProgram(copy, {QStringLiteral("--quit-after-first-frame")}, environment, 60000);
@@ -54,10 +66,7 @@ class WindowBadUsage : public testing::TestWithParam<WindowUsage> {};
 
 // Said on standard error before any window, so without a display too.
 TEST_P(WindowBadUsage, Exits64WithTheReason) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QProcessEnvironment environment = environmentWithoutDisplay();
     const ProgramRun run = runProgram(windowProgram, GetParam().arguments, environment);
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
@@ -84,13 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Programs, TheWindowTakesQtsOptionsAndAFile) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // A copy in a folder of its own, so its Config.ini lands there and not in the build.
     const QString copy = folder.filePath(QStringLiteral("ro-zidave"));
     ASSERT_TRUE(QFile::copy(windowProgram, copy));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("xdg")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    const QProcessEnvironment environment = environmentOfWindowIn(folder);
     const ProgramRun run = runProgram(
         copy,
         {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--platform=offscreen"),

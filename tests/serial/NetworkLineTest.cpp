@@ -5,13 +5,17 @@
 #include "serial/SocketConnection.h"
 #include "serial/TelnetComPort.h"
 #include "sim/SimDevice.h"
+#include "tests/support/Loopback.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/Sanitized.h"
 #include "tests/support/Ser2net.h"
+#include "tests/support/SilentListener.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -80,23 +84,6 @@ TEST_P(NetworkLine, CarriesAWholeReply) {
     EXPECT_LT(done.at - started, 1800ms);
 }
 
-TEST_P(NetworkLine, EndsWithResultThreeWithinTwentyMillisecondsOfACancel) {
-    sim::Options options;
-    options.baud = 9600;
-    serve(options);
-    if (IsSkipped())
-        return;
-    driver.WaitTime = 3000;
-    ASSERT_TRUE(driver.StartTransaction(1, Command));
-    ASSERT_TRUE(spinUntil([&] { return driver.Received > 100; }, 5s));
-    const auto cancelled = Clock::now();
-    driver.AbortRequest = 1;
-    ASSERT_TRUE(probe.waitFor(1));
-    EXPECT_EQ(probe.completions[0].result, TComDriver::ResultAborted);
-    // 20 ms is the aim; the margin is for a loaded machine and the sanitizers.
-    EXPECT_LT(probe.completions[0].at - cancelled, 60ms);
-}
-
 TEST_P(NetworkLine, ReportsTheLineClosedWhenTheConverterDiesMidReply) {
     sim::Options options;
     options.baud = 9600;
@@ -129,6 +116,77 @@ TEST_P(NetworkLine, GivesNoReplyFromAStoppedConverter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NetworkLine, ::testing::ValuesIn(Modes), named::CaseName{});
+
+// Where a transaction over the network stands when it is cancelled.
+enum class Stage {
+    Connecting, // to a host that drops the attempt
+    Unanswered, // connected to a converter that never answers
+    MidReply,   // a reply paced at 9600 baud
+};
+
+struct CancelCase {
+    const char* name;
+    Ser2net::Mode mode;
+    Stage stage;
+    std::chrono::milliseconds after; // from the start to the cancel, into the stage
+};
+
+// An RFC 2217 line waits up to a second for the option before it sends the request.
+const CancelCase CancelCases[] = {
+    {"RawConnecting", Ser2net::Mode::Raw, Stage::Connecting, 300ms},
+    {"Rfc2217Connecting", Ser2net::Mode::Rfc2217, Stage::Connecting, 300ms},
+    {"RawWaitingForTheFirstByte", Ser2net::Mode::Raw, Stage::Unanswered, 300ms},
+    {"Rfc2217WaitingForTheOption", Ser2net::Mode::Rfc2217, Stage::Unanswered, 300ms},
+    {"Rfc2217WaitingForTheFirstByte", Ser2net::Mode::Rfc2217, Stage::Unanswered, 1300ms},
+    {"RawMidReply", Ser2net::Mode::Raw, Stage::MidReply, 0ms},
+    {"Rfc2217MidReply", Ser2net::Mode::Rfc2217, Stage::MidReply, 0ms},
+};
+
+class NetworkCancel : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(NetworkCancel, EndsTheReadWithResultThreeWithinTwentyMilliseconds) {
+    const CancelCase& c = GetParam();
+    std::unique_ptr<testsupport::SilentListener> silent;
+    std::unique_ptr<testsupport::DeviceBehindConverter> converter;
+    QString port;
+    if (c.stage == Stage::MidReply) {
+        if (Ser2net::program().isEmpty())
+            GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
+        sim::Options options;
+        options.baud = 9600;
+        converter = std::make_unique<testsupport::DeviceBehindConverter>(options, c.mode);
+        ASSERT_TRUE(converter->ready()) << converter->problem.toStdString();
+        port = converter->converter->url(0);
+    } else {
+        silent = std::make_unique<testsupport::SilentListener>(
+            c.stage == Stage::Connecting ? testsupport::SilentListener::Kind::DropsConnections
+                                         : testsupport::SilentListener::Kind::TakesConnections);
+        ASSERT_TRUE(silent->ready()) << silent->problem().toStdString();
+        port = Ser2net::url(c.mode, silent->port());
+    }
+    TComDriver driver;
+    CompletionProbe probe(driver);
+    driver.WaitTime = 3000;
+    driver.SetPortMapping(0, port);
+    ASSERT_TRUE(driver.StartTransaction(1, Command));
+    if (c.stage == Stage::MidReply)
+        ASSERT_TRUE(spinUntil([&] { return driver.Received > 100; }, 5s));
+    else
+        std::this_thread::sleep_for(c.after);
+    ASSERT_TRUE(probe.completions.empty()) << "ended before the cancel";
+    const auto cancelled = Clock::now();
+    driver.AbortRequest = 1;
+    ASSERT_TRUE(probe.waitFor(1));
+    EXPECT_EQ(probe.completions[0].result, TComDriver::ResultAborted);
+    const auto took =
+        std::chrono::duration<double, std::milli>(probe.completions[0].at - cancelled);
+    std::printf("[ measure ] %s: %.2f ms from the cancel to the completion\n", c.name,
+                took.count());
+    EXPECT_LT(took, testsupport::sanitized ? 100ms : 20ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, NetworkCancel, ::testing::ValuesIn(CancelCases),
+                         named::CaseName{});
 
 TEST(NetworkLineSettings, ReachTheDeviceLineThroughRfc2217Only) {
     if (Ser2net::program().isEmpty())
@@ -199,7 +257,7 @@ TEST(NetworkLineSettings, AreAnsweredByTheConverterAsSent) {
 }
 
 TEST(NetworkLineOpen, NamesARefusedConnectionAtOnce) {
-    const uint16_t port = Ser2net::freePort();
+    const uint16_t port = testsupport::freePort();
     for (const char* scheme : {"tcp", "rfc2217"}) {
         TComDriver driver;
         CompletionProbe probe(driver);
@@ -212,6 +270,21 @@ TEST(NetworkLineOpen, NamesARefusedConnectionAtOnce) {
             << driver.OpenError.toStdString();
         EXPECT_LT(probe.completions[0].at - started, 500ms);
     }
+}
+
+TEST(NetworkLineOpen, NamesAHostThatDropsTheConnectionUnreachable) {
+    testsupport::SilentListener dropping(testsupport::SilentListener::Kind::DropsConnections);
+    ASSERT_TRUE(dropping.ready()) << dropping.problem().toStdString();
+    TComDriver driver;
+    CompletionProbe probe(driver);
+    driver.SetPortMapping(0, Ser2net::url(Ser2net::Mode::Raw, dropping.port()));
+    const auto started = Clock::now();
+    ASSERT_TRUE(driver.StartTransaction(1, Command));
+    ASSERT_TRUE(probe.waitFor(1, SocketConnection::ConnectTimeout + 2s));
+    EXPECT_EQ(probe.completions[0].result, TComDriver::ResultPortError);
+    EXPECT_TRUE(driver.OpenError.endsWith(QStringLiteral("no answer within 5 s (unreachable)")))
+        << driver.OpenError.toStdString();
+    EXPECT_GE(probe.completions[0].at - started, SocketConnection::ConnectTimeout);
 }
 
 } // namespace

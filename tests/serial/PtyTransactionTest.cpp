@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -21,6 +22,8 @@
 #include <thread>
 #include <tuple>
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -230,6 +233,43 @@ TEST_P(PtyLine, MissingPortGivesResultOneAtOnceAndCompletesOnce) {
     spinUntil([] { return false; }, 50ms);
     EXPECT_EQ(probe.completions.size(), 1u);
 }
+
+class LineSettings : public ::testing::TestWithParam<LineKind> {};
+
+// A pseudo-terminal keeps PARODD and CMSPAR of what a line sets but always clears PARENB, so
+// there none and even look alike; odd, mark and space each leave marks of their own.
+TEST_P(LineSettings, EachParityCodeReachesTheTerminalAsItsFraming) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString slave = QString::fromLocal8Bit(::ptsname(master));
+    const struct {
+        uint8_t parity;
+        tcflag_t kept;
+    } cases[] = {{TDCB::NoParity, 0},
+                 {TDCB::OddParity, PARODD},
+                 {TDCB::MarkParity, PARODD | CMSPAR},
+                 {TDCB::EvenParity, 0},
+                 {TDCB::SpaceParity, CMSPAR}};
+    const auto line = GetParam().make();
+    ASSERT_TRUE(line->open(slave)) << line->errorText().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.parity));
+        TDCB dcb;
+        dcb.Parity = c.parity;
+        line->applyState(dcb);
+        // A master reads back the settings of its slave.
+        termios settings{};
+        ASSERT_EQ(::tcgetattr(master, &settings), 0);
+        EXPECT_EQ(settings.c_cflag & (PARODD | CMSPAR), c.kept);
+    }
+    line->close();
+    ::close(master);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineSettings, ::testing::Values(Termios, Qt),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TermiosPty : public PtyTransaction, public ::testing::Test {
 protected:

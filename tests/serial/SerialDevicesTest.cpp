@@ -72,12 +72,23 @@ TEST(SerialDevices, ASerialDeviceIsInUseWhileAnotherProcessHoldsItOrALiveLockNam
     const QString node = system.makeNode("ttyFAKE0", "tty");
     if (!system.made)
         GTEST_SKIP() << "mknod needs root";
+    // Tests that run beside this one hold nodes of /dev/full's numbers too: only the holder
+    // started here is in the list of processes.
+    system.places.processes = system.root.filePath("proc");
+    QDir().mkpath(system.places.processes);
     EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::Ready);
     {
         testsupport::ChildProcess holder("/bin/sh", {"-c", "exec sleep 30 <\"$0\"", node});
+        const QString pid = QString::number(holder.pid());
+        ASSERT_TRUE(QFile::link("/proc/" + pid, system.places.processes + "/" + pid));
+        devices::DeviceCheck check;
         ASSERT_TRUE(spinUntil(
-            [&] { return devices::checkDevice(node, system.places).state == DeviceState::InUse; },
+            [&] {
+                check = devices::checkDevice(node, system.places);
+                return check.state == DeviceState::InUse;
+            },
             std::chrono::seconds(5)));
+        EXPECT_TRUE(check.holder.endsWith("(pid " + pid + ")")) << check.holder.toStdString();
     }
     EXPECT_EQ(devices::checkDevice(node, system.places).state, DeviceState::Ready);
 

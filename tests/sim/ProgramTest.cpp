@@ -131,40 +131,71 @@ INSTANTIATE_TEST_SUITE_P(
                     Usage{"negativeGap", {"--gap-ms", "-1"}, "bad argument"},
                     Usage{"missingValue", {"--baud"}, "--baud needs a value"},
                     Usage{"unknownOption", {"--frobnicate", "1"}, "unknown option --frobnicate"},
-                    Usage{"unknownLastOption", {"--frobnicate"}, "unknown option --frobnicate"},
+                    Usage{"unknownLastOption", {"--frobnicate"}, "unknown option --frobnicate\n"},
+                    Usage{"mistypedOption",
+                          {"--adress", "2"},
+                          "unknown option --adress; did you mean --address?"},
+                    Usage{"mistypedFlag",
+                          {"--paritybit"},
+                          "unknown option --paritybit; did you mean --parity-bit?"},
+                    Usage{"mistypedTwoWordOption",
+                          {"--bus-adress", "2"},
+                          "unknown option --bus-adress; did you mean --bus-address?"},
                     Usage{"strayArgument", {"stray"}, "unknown argument stray"}),
     named::CaseName{});
+
+TEST(SimProgram, AnswersAtItsBusAddressToo) {
+    ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--address", "3", "--bus-address", "7"});
+    const QString path = sim.readLine(startMs).value_or(QString());
+    ASSERT_TRUE(isCharacterDevice(path)) << sim.errorOutput().toStdString();
+    PtyClient client(path.toStdString());
+    for (const uint8_t address : {3, 7, 5}) {
+        client.send({address, 0xA0});
+        const simtest::Reading reply = client.readUntilSilent(silenceMs);
+        EXPECT_EQ(reply.bytes.size(), address == 5 ? 0u : 32768u) << int(address);
+    }
+}
 
 TEST(SimProgram, HelpListsTheOptions) {
     ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--help"});
     EXPECT_EQ(sim.wait(3000), 0);
     const std::string text = sim.output().toStdString();
-    for (const char* option :
-         {"--address", "--scenario", "--echo", "--baud", "--fault", "--gap-ms", "--link", "--log"})
+    for (const char* option : {"--address", "--bus-address", "--scenario", "--echo", "--baud",
+                               "--fault", "--gap-ms", "--link", "--log"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
 struct Language {
     const char* name;
     const char* locale;
-    const char* usage;
+    QStringList arguments;
+    int exitCode;
+    const char* beginning; // of standard output for --help, else of standard error
 };
 
 class SimLanguage : public testing::TestWithParam<Language> {};
 
-TEST_P(SimLanguage, HelpSpeaksTheLanguageOfTheLocale) {
+TEST_P(SimLanguage, SpeaksTheLanguageOfTheLocale) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LANGUAGE"));
     environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(GetParam().locale));
-    ChildProcess sim(ZIDAVE_SIM_PROGRAM, {"--help"}, environment);
-    EXPECT_EQ(sim.wait(3000), 0);
-    EXPECT_TRUE(sim.output().startsWith(GetParam().usage)) << sim.output().toStdString();
+    ChildProcess sim(ZIDAVE_SIM_PROGRAM, GetParam().arguments, environment);
+    EXPECT_EQ(sim.wait(3000), GetParam().exitCode);
+    const QByteArray said = GetParam().exitCode == 0 ? sim.output() : sim.errorOutput();
+    EXPECT_TRUE(said.startsWith(GetParam().beginning)) << said.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SimLanguage,
-                         testing::Values(Language{"russian", "ru_RU.UTF-8",
-                                                  "Использование: zidave-sim"},
-                                         Language{"c", "C.UTF-8", "Usage: zidave-sim"}),
-                         named::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Locales, SimLanguage,
+    testing::Values(
+        Language{"russianHelp", "ru_RU.UTF-8", {"--help"}, 0, "Использование: zidave-sim"},
+        Language{"cHelp", "C.UTF-8", {"--help"}, 0, "Usage: zidave-sim"},
+        Language{"russianHint",
+                 "ru_RU.UTF-8",
+                 {"--adress", "2"},
+                 64,
+                 "zidave-sim: неизвестный параметр --adress; может быть, --address?\n"
+                 "Использование: zidave-sim"}),
+    named::CaseName{});
 
 } // namespace

@@ -23,6 +23,7 @@ public:
 
     void signal(int number);
     bool running() const { return Pid > 0; }
+    pid_t pid() const { return Pid; }
 
     // One line of standard output without its newline; nullopt at its end or after timeoutMs.
     std::optional<QString> readLine(int timeoutMs);

@@ -1,36 +1,16 @@
 #include "tests/support/Ser2net.h"
 
+#include "tests/support/Loopback.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace testsupport {
 namespace {
 
 constexpr int StartTimeoutMs = 5000;
-
-sockaddr_in loopback(uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-bool listening(uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = loopback(port);
-    const bool connected =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
-}
 
 } // namespace
 
@@ -38,18 +18,6 @@ QString Ser2net::program() {
     return QStandardPaths::findExecutable(
         QStringLiteral("ser2net"),
         {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
-}
-
-uint16_t Ser2net::freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
 }
 
 Ser2net::Ser2net(const std::vector<Route>& routes) : Routes(routes) {
@@ -99,10 +67,10 @@ Ser2net::Ser2net(const std::vector<Route>& routes) : Routes(routes) {
 
 Ser2net::~Ser2net() = default;
 
-QString Ser2net::url(std::size_t i) const {
+QString Ser2net::url(Mode mode, uint16_t port) {
     return QStringLiteral("%1://127.0.0.1:%2")
-        .arg(Routes[i].mode == Mode::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("tcp"))
-        .arg(Ports[i]);
+        .arg(mode == Mode::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("tcp"))
+        .arg(port);
 }
 
 void Ser2net::signal(int number) {

@@ -23,8 +23,6 @@ public:
 
     // The program, or an empty string when the machine has none.
     static QString program();
-    // A TCP port of 127.0.0.1 that nothing listens on right now.
-    static uint16_t freePort();
 
     // Starts it and waits until every port takes connections; started() tells.
     explicit Ser2net(const std::vector<Route>& routes);
@@ -34,7 +32,9 @@ public:
     // Why it did not start, for the skip or the failure.
     const QString& problem() const { return Problem; }
     // tcp://127.0.0.1:PORT or rfc2217://127.0.0.1:PORT of route i.
-    QString url(std::size_t i) const;
+    QString url(std::size_t i) const { return url(Routes[i].mode, Ports[i]); }
+    // The port name that reaches a local port in the mode.
+    static QString url(Mode mode, uint16_t port);
     void signal(int number);
 
 private:

@@ -4,11 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace cli {
+namespace text {
 
 // The one name of names within a typing slip of typed (a letter left out, added, changed or two
 // swapped; two such slips for names of six letters or more), or that typed begins; empty when
 // there is none, or two fit equally well.
 QString nearestName(const QString& typed, const QStringList& names);
 
-} // namespace cli
+} // namespace text

@@ -1,5 +1,5 @@
-#include "cli/NearestName.h"
 #include "tests/support/NamedCases.h"
+#include "text/NearestName.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST_P(NearestName, NamesTheOneThatWasMeant) {
         QStringLiteral("read"),   QStringLiteral("export"),  QStringLiteral("settings"),
         QStringLiteral("scan"),   QStringLiteral("summary"), QStringLiteral("history"),
         QStringLiteral("--from"), QStringLiteral("--to"),    QStringLiteral("--address")};
-    EXPECT_EQ(cli::nearestName(QString::fromUtf8(GetParam().typed), commands),
+    EXPECT_EQ(text::nearestName(QString::fromUtf8(GetParam().typed), commands),
               QString::fromUtf8(GetParam().expected));
 }
 
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Slips, NearestName,
 
 TEST(NearestName, TwoThatFitEquallyGiveNone) {
     EXPECT_EQ(
-        cli::nearestName(QStringLiteral("rxad"), {QStringLiteral("read"), QStringLiteral("road")}),
+        text::nearestName(QStringLiteral("rxad"), {QStringLiteral("read"), QStringLiteral("road")}),
         QString());
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace cli {
+namespace text {
 
 namespace {
 
@@ -60,4 +60,4 @@ QString nearestName(const QString& typed, const QStringList& names) {
     return tie ? QString() : nearest;
 }
 
-} // namespace cli
+} // namespace text
