@@ -2,18 +2,41 @@
 
 #include "history/KeptRead.h"
 
-history::Status TKeptHistory::Open(const QString& locationText, bool forWriting, QString& display) {
-    QString error;
-    const auto location = history::parseLocation(locationText, error);
-    if (!location)
-        return {history::Status::CannotOpen, error};
-    display = location->display();
-    return Database.open(*location, forWriting ? history::HistoryDatabase::Mode::Write
-                                               : history::HistoryDatabase::Mode::Read);
+namespace {
+
+history::HistoryDatabase::Mode mode(bool forWriting) {
+    return forWriting ? history::HistoryDatabase::Mode::Write
+                      : history::HistoryDatabase::Mode::Read;
 }
 
-history::Status TKeptHistory::ListDevices(std::vector<history::DeviceSummary>& devices) {
-    return history::listDevices(Database, devices);
+class PendingDeviceList : public TPendingDeviceList {
+public:
+    PendingDeviceList(const history::Location& location, bool forWriting,
+                      history::BackgroundDeviceList::Delivery delivery)
+        : List(location, mode(forWriting), std::move(delivery)) {}
+
+private:
+    history::BackgroundDeviceList List;
+};
+
+} // namespace
+
+std::optional<history::Location> TKeptHistory::Locate(const QString& text, QString& error) {
+    return history::parseLocation(text, error);
+}
+
+QString TKeptHistory::Display(const history::Location& location) {
+    return location.display();
+}
+
+std::unique_ptr<TPendingDeviceList>
+TKeptHistory::ListDevices(const history::Location& location, bool forWriting,
+                          history::BackgroundDeviceList::Delivery delivery) {
+    return std::make_unique<PendingDeviceList>(location, forWriting, std::move(delivery));
+}
+
+history::Status TKeptHistory::Open(const history::Location& location, bool forWriting) {
+    return Database.open(location, mode(forWriting));
 }
 
 history::Status TKeptHistory::Write(const history::ReadOrigin& origin, const TQV& store,

@@ -5,8 +5,13 @@
 
 class TKeptHistory : public THistoryAccess {
 public:
-    history::Status Open(const QString& locationText, bool forWriting, QString& display) override;
-    history::Status ListDevices(std::vector<history::DeviceSummary>& devices) override;
+    std::optional<history::Location> Locate(const QString& text, QString& error) override;
+    QString Display(const history::Location& location) override;
+    std::unique_ptr<TPendingDeviceList>
+    ListDevices(const history::Location& location, bool forWriting,
+                history::BackgroundDeviceList::Delivery delivery) override;
+
+    history::Status Open(const history::Location& location, bool forWriting) override;
     history::Status Write(const history::ReadOrigin& origin, const TQV& store,
                           history::WriteSummary& summary) override;
     history::Status Load(const QString& device, const history::Range& range,

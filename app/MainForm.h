@@ -32,6 +32,9 @@ class TChartPanel;
 class THistoryAccess;
 class TPortSettings;
 class TWindowStyle;
+namespace history {
+struct DeviceList;
+} // namespace history
 
 class TMainForm : public QMainWindow {
 public:
@@ -274,9 +277,21 @@ private:
     QString chooseFile(QFileDialog* dialog);
     void bindCommands();
     void showBlockBox(uint8_t kind);
-    // Opens the history, and names it in the message line the first time; null on failure,
-    // which the message line tells.
-    std::unique_ptr<THistoryAccess> OpenHistory(bool forWriting);
+    // The history's module, or the reason in the message line.
+    std::unique_ptr<THistoryAccess> HistoryModule();
+    // The history's location, or the reason in the message line.
+    std::optional<history::Location> HistoryLocation(THistoryAccess& database);
+    // Names the history in the message line the first time it opens.
+    void AnnounceHistory(THistoryAccess& database, const history::Location& location);
+    // Opens the history, and names it in the message line the first time.
+    bool OpenHistory(THistoryAccess& database, bool forWriting);
+    // Shows the dialog (or, with a test's seam in its place, waits in an event loop) while the
+    // history's devices are listed off this thread. The list, when it came; a history that
+    // could not be listed closes the dialog and is reported. accepted: the operator's answer.
+    std::optional<history::DeviceList> ListDevicesWhileAsking(THistoryAccess& database,
+                                                              THistoryDialog& dialog,
+                                                              bool forWriting, bool bySeam,
+                                                              bool& accepted);
     bool HistoryAnnounced = false;
     QString LastHistoryDevice;
     QString ReadSource;
