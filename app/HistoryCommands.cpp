@@ -2,10 +2,10 @@
 // opened from the history of reads.
 #include "MainForm.h"
 
+#include "WindowParts.h"
 #include "data/DateTime.h"
-#include "history/HistoryDatabase.h"
-#include "history/HistoryQuery.h"
-#include "history/KeptRead.h"
+
+#include <QEventLoop>
 
 namespace {
 
@@ -23,25 +23,74 @@ const QString cannotOpen = QStringLiteral("Не могу открыть исто
 
 } // namespace
 
-bool TMainForm::OpenHistory(history::HistoryDatabase& database, bool forWriting) {
+std::unique_ptr<THistoryAccess> TMainForm::HistoryModule() {
     QString error;
-    const auto location = history::parseLocation(HistoryLocationText, error);
-    if (!location) {
+    std::unique_ptr<THistoryAccess> database = makeHistoryAccess(error);
+    if (!database)
         AddMessage(cannotOpen + QStringLiteral(": ") + error, true);
+    return database;
+}
+
+std::optional<history::Location> TMainForm::HistoryLocation(THistoryAccess& database) {
+    QString error;
+    auto location = database.Locate(HistoryLocationText, error);
+    if (!location)
+        AddMessage(cannotOpen + QStringLiteral(": ") + error, true);
+    return location;
+}
+
+void TMainForm::AnnounceHistory(THistoryAccess& database, const history::Location& location) {
+    if (HistoryAnnounced)
+        return;
+    HistoryAnnounced = true;
+    AddMessage(QStringLiteral("История: ") + database.Display(location), false);
+}
+
+bool TMainForm::OpenHistory(THistoryAccess& database, bool forWriting) {
+    const auto location = HistoryLocation(database);
+    if (!location)
         return false;
-    }
-    const history::Status status =
-        database.open(*location, forWriting ? history::HistoryDatabase::Mode::Write
-                                            : history::HistoryDatabase::Mode::Read);
+    const history::Status status = database.Open(*location, forWriting);
     if (!status.ok()) {
         AddMessage(failureText(cannotOpen, status), true);
         return false;
     }
-    if (!HistoryAnnounced) {
-        HistoryAnnounced = true;
-        AddMessage(QStringLiteral("История: ") + location->display(), false);
-    }
+    AnnounceHistory(database, *location);
     return true;
+}
+
+std::optional<history::DeviceList> TMainForm::ListDevicesWhileAsking(THistoryAccess& database,
+                                                                     THistoryDialog& dialog,
+                                                                     bool forWriting, bool bySeam,
+                                                                     bool& accepted) {
+    accepted = false;
+    const auto location = HistoryLocation(database);
+    if (!location)
+        return std::nullopt;
+    std::optional<history::DeviceList> list;
+    QEventLoop listed;
+    const std::unique_ptr<TPendingDeviceList> loader =
+        database.ListDevices(*location, forWriting, [&](history::DeviceList arrived) {
+            if (arrived.status.ok())
+                dialog.ShowDevices(arrived.devices);
+            else
+                dialog.reject();
+            list = std::move(arrived);
+            listed.quit();
+        });
+    // Either way this thread goes on handling events while the list loads.
+    if (bySeam)
+        listed.exec();
+    else
+        accepted = dialog.exec() == QDialog::Accepted;
+    if (list && !list->status.ok()) {
+        AddMessage(failureText(cannotOpen, list->status), true);
+        accepted = false;
+        return std::nullopt;
+    }
+    if (list)
+        AnnounceHistory(database, *location);
+    return list;
 }
 
 void TMainForm::NoteReadSource(const QString& source, std::optional<TDateTime> readAt) {
@@ -50,34 +99,34 @@ void TMainForm::NoteReadSource(const QString& source, std::optional<TDateTime> r
 }
 
 void TMainForm::N15Click(QObject*) {
-    history::HistoryDatabase database;
-    if (!OpenHistory(database, true))
+    const std::unique_ptr<THistoryAccess> database = HistoryModule();
+    if (!database)
         return;
-    std::vector<history::DeviceSummary> devices;
-    if (const history::Status status = history::listDevices(database, devices); !status.ok()) {
-        AddMessage(failureText(cannotOpen, status), true);
-        return;
-    }
-    QStringList names;
-    for (const history::DeviceSummary& device : devices)
-        names << device.name;
+    TSaveToHistoryDialog dialog(LastHistoryDevice, this);
+    bool accepted = false;
+    const auto list =
+        ListDevicesWhileAsking(*database, dialog, true, bool(ChooseHistoryDevice), accepted);
     QString name;
     if (ChooseHistoryDevice) {
+        if (!list)
+            return;
+        QStringList names;
+        for (const history::DeviceSummary& device : list->devices)
+            names << device.name;
         name = ChooseHistoryDevice(names, LastHistoryDevice);
-    } else {
-        TSaveToHistoryDialog dialog(names, LastHistoryDevice, this);
-        if (dialog.exec() == QDialog::Accepted)
-            name = dialog.DeviceName();
+    } else if (accepted) {
+        name = dialog.DeviceName();
     }
     if (name.isEmpty())
+        return;
+    if (!OpenHistory(*database, true))
         return;
     const history::ReadOrigin origin{name, static_cast<uint8_t>(CSpinEdit1->value()),
                                      Store->ReadAt.value_or(toTDateTime(Clock())),
                                      ReadSource.isEmpty() ? QStringLiteral("ro-zidave")
                                                           : ReadSource};
-    const history::ReadRecord read = history::keptRead(origin, *Store);
     history::WriteSummary summary;
-    const history::Status status = history::writeRead(database, read, &summary);
+    const history::Status status = database->Write(origin, *Store, summary);
     if (!status.ok()) {
         AddMessage(failureText(QStringLiteral("Не могу сохранить в историю"), status), true);
         return;
@@ -90,29 +139,29 @@ void TMainForm::N15Click(QObject*) {
 }
 
 void TMainForm::N16Click(QObject*) {
-    history::HistoryDatabase database;
-    if (!OpenHistory(database, false))
+    const std::unique_ptr<THistoryAccess> database = HistoryModule();
+    if (!database)
         return;
-    std::vector<history::DeviceSummary> devices;
-    if (const history::Status status = history::listDevices(database, devices); !status.ok()) {
-        AddMessage(failureText(cannotOpen, status), true);
-        return;
-    }
+    TOpenFromHistoryDialog dialog(this);
+    bool accepted = false;
+    auto list =
+        ListDevicesWhileAsking(*database, dialog, false, bool(ChooseHistoryRange), accepted);
     std::optional<HistoryChoice> choice;
     if (ChooseHistoryRange) {
-        choice = ChooseHistoryRange(std::move(devices));
-    } else {
-        TOpenFromHistoryDialog dialog(std::move(devices), this);
-        if (dialog.exec() == QDialog::Accepted)
-            choice = dialog.Choice();
+        if (list)
+            choice = ChooseHistoryRange(std::move(list->devices));
+    } else if (accepted) {
+        choice = dialog.Choice();
     }
     if (!choice)
+        return;
+    if (!OpenHistory(*database, false))
         return;
     history::Range range;
     range.from = choice->from;
     range.to = choice->to;
     history::DeviceHistory kept;
-    const history::Status status = history::loadDevice(database, choice->device, range, kept);
+    const history::Status status = database->Load(choice->device, range, kept);
     if (!status.ok()) {
         AddMessage(failureText(QStringLiteral("Не могу открыть из истории"), status), true);
         return;

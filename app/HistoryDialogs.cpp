@@ -35,19 +35,23 @@ int titleRoom(const QDialog& dialog) {
     return dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 4 * bar;
 }
 
-TSaveToHistoryDialog::TSaveToHistoryDialog(const QStringList& knownDevices, const QString& proposed,
-                                           QWidget* parent)
-    : QDialog(parent) {
+THistoryDialog::THistoryDialog(QWidget* parent) : QDialog(parent) {
+    LoadingLabel = new QLabel(QStringLiteral("Загрузка списка приборов…"), this);
+}
+
+TSaveToHistoryDialog::TSaveToHistoryDialog(const QString& proposed, QWidget* parent)
+    : THistoryDialog(parent) {
     setWindowTitle(QStringLiteral("Сохранить в историю"));
     DeviceBox = new QComboBox(this);
     DeviceBox->setEditable(true);
-    DeviceBox->addItems(knownDevices);
     DeviceBox->setCurrentText(proposed);
     DeviceBox->setMinimumContentsLength(24);
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Прибор:"), DeviceBox);
+    layout->addRow(LoadingLabel);
     QDialogButtonBox* buttons = okCancel(this);
     layout->addRow(buttons);
+    // A new name needs no list: the operator may type it and keep the read at once.
     const auto enableOk = [this, buttons] {
         buttons->button(QDialogButtonBox::Ok)->setEnabled(!DeviceName().isEmpty());
     };
@@ -55,30 +59,44 @@ TSaveToHistoryDialog::TSaveToHistoryDialog(const QStringList& knownDevices, cons
     enableOk();
 }
 
+void TSaveToHistoryDialog::ShowDevices(const std::vector<history::DeviceSummary>& devices) {
+    const QString typed = DeviceBox->currentText();
+    for (const history::DeviceSummary& device : devices)
+        DeviceBox->addItem(device.name);
+    DeviceBox->setCurrentText(typed);
+    LoadingLabel->hide();
+}
+
 QString TSaveToHistoryDialog::DeviceName() const {
     return DeviceBox->currentText().trimmed();
 }
 
-TOpenFromHistoryDialog::TOpenFromHistoryDialog(std::vector<history::DeviceSummary> devices,
-                                               QWidget* parent)
-    : QDialog(parent), Devices(std::move(devices)) {
+TOpenFromHistoryDialog::TOpenFromHistoryDialog(QWidget* parent) : THistoryDialog(parent) {
     setWindowTitle(QStringLiteral("Открыть из истории"));
     DeviceBox = new QComboBox(this);
-    for (const history::DeviceSummary& device : Devices)
-        DeviceBox->addItem(device.name);
     FromEdit = dateEdit(this);
     ToEdit = dateEdit(this);
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Прибор:"), DeviceBox);
     layout->addRow(QStringLiteral("С:"), FromEdit);
     layout->addRow(QStringLiteral("По:"), ToEdit);
+    layout->addRow(LoadingLabel);
     QDialogButtonBox* buttons = okCancel(this);
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(!Devices.empty());
+    OkButton = buttons->button(QDialogButtonBox::Ok);
+    OkButton->setEnabled(false);
     layout->addRow(buttons);
     connect(DeviceBox, &QComboBox::currentIndexChanged, this, &TOpenFromHistoryDialog::showSpanOf);
-    showSpanOf(DeviceBox->currentIndex());
     // The two date rows alone are narrower than the title.
     setMinimumWidth(titleRoom(*this));
+}
+
+void TOpenFromHistoryDialog::ShowDevices(const std::vector<history::DeviceSummary>& devices) {
+    Devices = devices;
+    for (const history::DeviceSummary& device : Devices)
+        DeviceBox->addItem(device.name);
+    showSpanOf(DeviceBox->currentIndex());
+    OkButton->setEnabled(!Devices.empty());
+    LoadingLabel->hide();
 }
 
 void TOpenFromHistoryDialog::showSpanOf(int index) {

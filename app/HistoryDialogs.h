@@ -7,15 +7,28 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <optional>
 #include <vector>
 
-// "Сохранить в историю": the device's name, typed or chosen among the known ones.
-class TSaveToHistoryDialog : public QDialog {
+// A history dialog opens at once and says so while the known devices are still on their way.
+class THistoryDialog : public QDialog {
 public:
-    TSaveToHistoryDialog(const QStringList& knownDevices, const QString& proposed,
-                         QWidget* parent = nullptr);
+    explicit THistoryDialog(QWidget* parent);
 
+    // The known devices have come: the dialog offers them.
+    virtual void ShowDevices(const std::vector<history::DeviceSummary>& devices) = 0;
+
+    QLabel* LoadingLabel; // "Загрузка списка приборов…" until the devices come
+};
+
+// "Сохранить в историю": the device's name, typed or chosen among the known ones.
+class TSaveToHistoryDialog : public THistoryDialog {
+public:
+    explicit TSaveToHistoryDialog(const QString& proposed, QWidget* parent = nullptr);
+
+    void ShowDevices(const std::vector<history::DeviceSummary>& devices) override;
     QString DeviceName() const;
 
     QComboBox* DeviceBox;
@@ -30,10 +43,11 @@ struct HistoryChoice {
 };
 
 // "Открыть из истории…": a known device and the first and last day.
-class TOpenFromHistoryDialog : public QDialog {
+class TOpenFromHistoryDialog : public THistoryDialog {
 public:
-    TOpenFromHistoryDialog(std::vector<history::DeviceSummary> devices, QWidget* parent = nullptr);
+    explicit TOpenFromHistoryDialog(QWidget* parent = nullptr);
 
+    void ShowDevices(const std::vector<history::DeviceSummary>& devices) override;
     HistoryChoice Choice() const;
 
     QComboBox* DeviceBox;
@@ -44,4 +58,5 @@ private:
     // The days of the chosen device's events.
     void showSpanOf(int index);
     std::vector<history::DeviceSummary> Devices;
+    QPushButton* OkButton;
 };

@@ -1,5 +1,7 @@
 #include "AttemptLog.h"
 
+#include "HistorySchema.h"
+
 #include <QStringList>
 #include <array>
 #include <utility>
@@ -63,6 +65,9 @@ Status monitorActivity(HistoryDatabase& database, const QStringList& names,
             return status;
         if (query.next() && !query.value(0).isNull())
             monitor.lastGoodRead = query.value(0).toDouble();
+        // A history older than the collector's log, read as it is, has no attempts.
+        if (database.schemaVersion() < AttemptsSchemaVersion)
+            continue;
         status = database.run(query,
                               QStringLiteral("SELECT started_at, ended_at, outcome, reason, "
                                              "bytes, port, host FROM attempts WHERE monitor = ? "

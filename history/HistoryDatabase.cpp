@@ -150,7 +150,7 @@ Status HistoryDatabase::open(const Location& location, Mode mode, int busyTimeou
     Db = QSqlDatabase::addDatabase(driver, ConnectionName);
     Status status = isPostgres() ? openPostgres(busyTimeoutMs) : openSqlite(mode, busyTimeoutMs);
     if (status.ok())
-        status = prepareSchema(*this, mode == Mode::Write);
+        status = prepareSchema(*this, mode == Mode::Write, Version);
     if (!status.ok())
         close();
     return status;

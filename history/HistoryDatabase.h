@@ -46,6 +46,8 @@ public:
 
     const Location& location() const { return Where; }
     bool isPostgres() const { return Where.engine == Location::Postgres; }
+    // The version of the tables, as opened: a reader may have an older one than the program's.
+    int schemaVersion() const { return Version; }
     QSqlDatabase& connection() { return Db; }
 
     // A transaction that holds the write lock from its start (SQLite: BEGIN IMMEDIATE), so
@@ -73,6 +75,7 @@ private:
     Status interrupted() const;
 
     Location Where;
+    int Version = 0;
     const std::atomic<bool>* Stop = nullptr;
     std::unique_ptr<StatementWatch> Watch; // PostgreSQL
     std::unique_ptr<SqliteWaits> Waits;    // SQLite

@@ -165,9 +165,9 @@ Status migrate(HistoryDatabase& database) {
 
 } // namespace
 
-Status prepareSchema(HistoryDatabase& database, bool create) {
+Status prepareSchema(HistoryDatabase& database, bool create, int& version) {
     Status status;
-    const int version = storedSchemaVersion(database, status);
+    version = storedSchemaVersion(database, status);
     if (!status.ok())
         return status;
     if (version > SchemaVersion)
@@ -186,7 +186,10 @@ Status prepareSchema(HistoryDatabase& database, bool create) {
             return {Status::CannotOpen,
                     Text::tr("%1: holds no history").arg(database.location().display())};
     }
-    if (!database.isPostgres() && create) {
+    // A reader takes an older version as it is: what came later reads as empty.
+    if (!create)
+        return Status::success();
+    if (!database.isPostgres()) {
         // Readers go on while one program writes; set once, kept in the file.
         QSqlQuery query(database.connection());
         if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
@@ -194,7 +197,10 @@ Status prepareSchema(HistoryDatabase& database, bool create) {
     }
     if (version == SchemaVersion)
         return Status::success();
-    return migrate(database);
+    status = migrate(database);
+    if (status.ok())
+        version = SchemaVersion;
+    return status;
 }
 
 } // namespace history

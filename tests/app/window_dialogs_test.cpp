@@ -43,7 +43,8 @@ TEST_F(WindowTest, FileDialogsAreMadeOnFirstUseAndKept) {
 TEST_F(WindowTest, TheTitleOfOpenFromHistoryFits) {
     history::DeviceSummary device;
     device.name = QStringLiteral("ПС");
-    TOpenFromHistoryDialog dialog({device}, form.get());
+    TOpenFromHistoryDialog dialog(form.get());
+    dialog.ShowDevices({device});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const int title = QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle());

@@ -2,6 +2,7 @@
 #include "HistoryBackend.h"
 
 #include "data/DateTime.h"
+#include "history/AttemptLog.h"
 #include "history/HistoryQuery.h"
 #include "history/HistorySchema.h"
 #include "history/ReadWriter.h"
@@ -70,6 +71,37 @@ protected:
             history::loadDevice(database, QStringLiteral("Подстанция 7"), range, result);
         EXPECT_TRUE(status.ok()) << status.message.toStdString();
         return result;
+    }
+
+    // The SHA-256 of the SQLite file; empty on a server.
+    QByteArray fileBytes() const {
+        if (Where.file.isEmpty())
+            return {};
+        QFile file(Where.file);
+        return file.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
+    }
+
+    // The first value of a query, seen through a plain connection rather than the history's.
+    int plainValue(const QString& sql) {
+        int value = -1;
+        {
+            QSqlDatabase plain = QSqlDatabase::addDatabase(
+                GetParam() == Engine::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                QStringLiteral("plain"));
+            plain.setDatabaseName(GetParam() == Engine::Sqlite ? Where.file : Where.database);
+            plain.setHostName(Where.host);
+            plain.setPort(Where.port == 0 ? -1 : Where.port);
+            plain.setUserName(Where.user);
+            QSqlQuery query(plain);
+            if (plain.open() && query.exec(sql) && query.next())
+                value = query.value(0).toInt();
+            EXPECT_GE(value, 0) << sql.toStdString() << ": "
+                                << query.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+        return value;
     }
 
     // Each event of a list as "real time/event/value".
@@ -228,14 +260,6 @@ TEST_P(History, ANewerSchemaIsRefusedAndLeftAsItIs) {
         QSqlQuery query(database.connection());
         ASSERT_TRUE(query.exec(QStringLiteral("UPDATE schema_version SET version = 99")));
     }
-    const auto fileBytes = [this] {
-        if (Where.file.isEmpty())
-            return QByteArray();
-        QFile file(Where.file);
-        return file.open(QIODevice::ReadOnly)
-                   ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                   : QByteArray();
-    };
     const QByteArray before = fileBytes();
     for (const auto mode : {HistoryDatabase::Mode::Write, HistoryDatabase::Mode::Read}) {
         HistoryDatabase database;
@@ -245,25 +269,54 @@ TEST_P(History, ANewerSchemaIsRefusedAndLeftAsItIs) {
     }
     EXPECT_EQ(fileBytes(), before);
     // Still version 99 with its one event, seen through a plain connection.
-    QSqlDatabase plain = QSqlDatabase::addDatabase(
-        GetParam() == Engine::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
-        QStringLiteral("plain"));
-    plain.setDatabaseName(GetParam() == Engine::Sqlite ? Where.file : Where.database);
-    plain.setHostName(Where.host);
-    plain.setPort(Where.port == 0 ? -1 : Where.port);
-    plain.setUserName(Where.user);
-    ASSERT_TRUE(plain.open());
+    EXPECT_EQ(plainValue(QStringLiteral("SELECT version FROM schema_version")), 99);
+    EXPECT_EQ(plainValue(QStringLiteral("SELECT COUNT(*) FROM events")), 1);
+}
+
+// A history written before the collector's log came: readers take it as it is (no attempts
+// yet) and change nothing; the first writer brings it up to date.
+TEST_P(History, AnOlderSchemaIsReadAsItIsAndOnlyAWriterMigratesIt) {
+    write(readOf("2026-03-01T09:00:00", {{0, "2000-02-10T10:00:00", 3, 200}}));
     {
-        QSqlQuery query(plain);
-        ASSERT_TRUE(query.exec(QStringLiteral(
-            "SELECT (SELECT version FROM schema_version), (SELECT COUNT(*) FROM events)")));
-        ASSERT_TRUE(query.next());
-        EXPECT_EQ(query.value(0).toInt(), 99);
-        EXPECT_EQ(query.value(1).toInt(), 1);
+        HistoryDatabase database;
+        open(database);
+        QSqlQuery query(database.connection());
+        ASSERT_TRUE(query.exec(QStringLiteral("DROP TABLE attempts")));
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE schema_version SET version = 1")));
     }
-    plain.close();
-    plain = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+    const QByteArray before = fileBytes();
+    {
+        HistoryDatabase reader;
+        open(reader, HistoryDatabase::Mode::Read);
+        EXPECT_EQ(reader.schemaVersion(), 1);
+        std::vector<history::DeviceSummary> devices;
+        ASSERT_TRUE(history::listDevices(reader, devices).ok());
+        ASSERT_EQ(devices.size(), 1u);
+        EXPECT_EQ(devices[0].reads, 1);
+        std::map<QString, history::MonitorActivity> activity;
+        const Status status =
+            history::monitorActivity(reader, {QStringLiteral("Подстанция 7")}, activity);
+        ASSERT_TRUE(status.ok()) << status.message.toStdString();
+        EXPECT_EQ(activity[QStringLiteral("Подстанция 7")].lastGoodRead, at("2026-03-01T09:00:00"));
+        EXPECT_FALSE(activity[QStringLiteral("Подстанция 7")].lastAttempt);
+    }
+    EXPECT_EQ(eventsOf(load(), 0), std::vector<std::string>{"2026-02-10T10:00:00/3/200"});
+    EXPECT_EQ(fileBytes(), before);
+    const QString attemptsTables =
+        GetParam() == Engine::Sqlite
+            ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'attempts'")
+            : QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE tablename = "
+                             "'attempts'");
+    EXPECT_EQ(plainValue(QStringLiteral("SELECT version FROM schema_version")), 1);
+    EXPECT_EQ(plainValue(attemptsTables), 0);
+
+    HistoryDatabase writer;
+    open(writer);
+    EXPECT_EQ(writer.schemaVersion(), history::SchemaVersion);
+    writer.close();
+    EXPECT_EQ(plainValue(QStringLiteral("SELECT version FROM schema_version")),
+              history::SchemaVersion);
+    EXPECT_EQ(plainValue(attemptsTables), 1);
 }
 
 TEST_P(History, AWriterThatWaitsTooLongGivesUpAsLocked) {

@@ -6,13 +6,17 @@
 #include "history/HistoryDatabase.h"
 #include "tests/app/ModalCloser.h"
 #include "tests/app/SimLine.h"
+#include "tests/history/HeldHistory.h"
 #include "tests/support/NamedCases.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -24,6 +28,19 @@ using named::PrintTo;
 TDateTime at(const char* text) {
     return toTDateTime(QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate));
 }
+
+// What the operator meets while a history command lists the devices of a locked history.
+struct ListingSeen {
+    bool loadingShown = false; // the dialog was up saying it loads, with no device in it
+    int devicesShown = -1;     // the devices it offered once the list came
+    qint64 longestGapMs = 0;   // between two turns of the window's event loop
+    qint64 afterCancelMs = -1; // from Cancel until the command was over
+};
+
+enum class Operator {
+    WaitsAndAccepts, // for the list, then takes what the dialog offers
+    CancelsAtOnce,   // while the list is held back
+};
 
 class WindowHistory : public testing::Test {
 protected:
@@ -71,6 +88,52 @@ protected:
         };
         form->N16->trigger();
         ASSERT_EQ(message().rfind("Загружено из истории: ", 0), 0u) << message();
+    }
+
+    // The command, run through its real dialog while another program holds the history for
+    // holdMs after the dialog shows.
+    ListingSeen listLocked(QAction* command, Operator who, qint64 holdMs) {
+        form->ChooseHistoryDevice = nullptr;
+        form->ChooseHistoryRange = nullptr;
+        history::Location where;
+        where.file = historyFile();
+        testhistory::HeldHistory lock(where);
+        EXPECT_TRUE(lock.held);
+        ListingSeen seen;
+        QElapsedTimer sinceTick, shown, cancelled;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            seen.longestGapMs = std::max(seen.longestGapMs, sinceTick.restart());
+        });
+        QTimer operatorHand;
+        QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<THistoryDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || cancelled.isValid())
+                return;
+            const auto* devices = dialog->findChild<QComboBox*>();
+            if (!shown.isValid()) {
+                shown.start();
+                seen.loadingShown = dialog->LoadingLabel->isVisible() && devices->count() == 0;
+            }
+            if (who == Operator::CancelsAtOnce) {
+                cancelled.start();
+                dialog->reject();
+                return;
+            }
+            if (shown.elapsed() >= holdMs)
+                lock.release();
+            if (!dialog->LoadingLabel->isVisible()) {
+                seen.devicesShown = devices->count();
+                dialog->accept();
+            }
+        });
+        ticker.start(5);
+        operatorHand.start(10);
+        sinceTick.start();
+        command->trigger();
+        if (cancelled.isValid())
+            seen.afterCancelMs = cancelled.elapsed();
+        return seen;
     }
 
     QDateTime now{QDate(2026, 1, 2), QTime(9, 0)};
@@ -135,6 +198,24 @@ TEST_F(WindowHistory, AHistoryThatCannotBeOpenedIsAnErrorLine) {
     EXPECT_EQ(message().rfind("Не могу открыть историю: ", 0), 0u) << message();
     form->N16->trigger();
     EXPECT_EQ(message().rfind("Не могу открыть историю: ", 0), 0u) << message();
+
+    // Through the real dialogs: each opens, and the failure closes it.
+    form->ChooseHistoryDevice = nullptr;
+    form->ChooseHistoryRange = nullptr;
+    for (QAction* command : {form->N15, form->N16}) {
+        const int lines = form->ForMessage->count();
+        bool rescued = false;
+        QTimer::singleShot(5000, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                rescued = true;
+                modal->close();
+            }
+        });
+        command->trigger();
+        EXPECT_FALSE(rescued) << command->text().toStdString();
+        EXPECT_EQ(form->ForMessage->count(), lines + 1);
+        EXPECT_EQ(message().rfind("Не могу открыть историю: ", 0), 0u) << message();
+    }
 }
 
 TEST_F(WindowHistory, TheMenuOffersBothCommandsAndTheToolbarStaysAsItWas) {
@@ -151,10 +232,15 @@ TEST_F(WindowHistory, TheMenuOffersBothCommandsAndTheToolbarStaysAsItWas) {
 }
 
 TEST_F(WindowHistory, TheNameDialogOffersTheKnownDevicesAndWantsAName) {
-    TSaveToHistoryDialog dialog({QStringLiteral("ПС 1"), QStringLiteral("ПС 2")},
-                                QStringLiteral("ПС 2"), form.get());
+    TSaveToHistoryDialog dialog(QStringLiteral("ПС 2"), form.get());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(dialog.LoadingLabel->isVisible());
+    history::DeviceSummary first, second;
+    first.name = QStringLiteral("ПС 1");
+    second.name = QStringLiteral("ПС 2");
+    dialog.ShowDevices({first, second});
+    EXPECT_FALSE(dialog.LoadingLabel->isVisible());
     EXPECT_EQ(dialog.DeviceBox->count(), 2);
     EXPECT_EQ(dialog.DeviceName(), QStringLiteral("ПС 2"));
     QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
@@ -171,14 +257,61 @@ TEST_F(WindowHistory, TheOpenDialogSpansTheDevicesKeptDays) {
     device.firstRead = at("2026-03-01T09:00:00");
     device.lastRead = at("2026-06-01T09:00:00");
     device.firstEvent = at("2025-11-15T10:00:00");
-    TOpenFromHistoryDialog dialog({device}, form.get());
+    TOpenFromHistoryDialog dialog(form.get());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->isEnabled()) << "nothing to open before the devices come";
+    dialog.ShowDevices({device});
+    EXPECT_TRUE(ok->isEnabled());
     const HistoryChoice choice = dialog.Choice();
     EXPECT_EQ(choice.device, QStringLiteral("ПС 1"));
     EXPECT_EQ(choice.from, QDate(2025, 11, 15));
     EXPECT_EQ(choice.to, QDate(2026, 6, 1));
 }
+
+struct LockedListing {
+    const char* name;
+    QAction* TMainForm::*command;
+    const char* outcome; // the message line once the operator took what the dialog offered
+};
+
+class WindowHistoryListing : public WindowHistory,
+                             public testing::WithParamInterface<LockedListing> {};
+
+// A history held by another program for a second: the dialog is up at once and says it loads,
+// the window goes on handling events, and the devices come when the lock goes.
+TEST_P(WindowHistoryListing, TheDialogShowsAndTheWindowGoesOnWhileTheListIsHeldBack) {
+    form->Store->Archive.Events[4] = {{at("2000-12-31T23:59:59"), 3, 2000}};
+    keepAs(QStringLiteral("ПС 1"));
+    const ListingSeen seen =
+        listLocked(form.get()->*GetParam().command, Operator::WaitsAndAccepts, 1000);
+    EXPECT_TRUE(seen.loadingShown);
+    EXPECT_EQ(seen.devicesShown, 1);
+    // Waiting on this thread would stop the loop for the whole second.
+    EXPECT_LT(seen.longestGapMs, 500);
+    EXPECT_EQ(message().rfind(GetParam().outcome, 0), 0u) << message();
+}
+
+// Cancel ends the command at once, though the history is still locked; nothing is reported.
+TEST_P(WindowHistoryListing, CancelWhileTheListIsHeldBackEndsTheCommandAtOnce) {
+    keepAs(QStringLiteral("ПС 1"));
+    const int lines = form->ForMessage->count();
+    const ListingSeen seen =
+        listLocked(form.get()->*GetParam().command, Operator::CancelsAtOnce, 0);
+    EXPECT_TRUE(seen.loadingShown);
+    EXPECT_GE(seen.afterCancelMs, 0);
+    EXPECT_LT(seen.afterCancelMs, 1000) << "the lock's wait is 30 s";
+    EXPECT_EQ(form->ForMessage->count(), lines) << message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, WindowHistoryListing,
+    testing::Values(LockedListing{"SaveToHistory", &TMainForm::N15,
+                                  "Сохранено в историю: ПС 1, новых событий 0."},
+                    LockedListing{"OpenFromHistory", &TMainForm::N16,
+                                  "Загружено из истории: ПС 1, "}),
+    named::CaseName{});
 
 // A read of one archive into an empty window holds the default settings block, not the
 // device's: kept as read, it would scale every later value by coefficients of 1.
@@ -227,7 +360,7 @@ TEST_P(ChartAndHistory, GiveEveryEventOfAKeptReadOneYear) {
     ASSERT_TRUE(form->ChartWindow);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form->ChartWindow));
     std::set<qreal> charted;
-    ChannelChart* chart = form->ChartWindow->View->Chart();
+    ChannelChart* chart = static_cast<TChartWindow*>(form->ChartWindow)->View->Chart();
     for (int points = ChannelChart::Dips; points < ChannelChart::PointSeriesCount; ++points)
         if (const QXYSeries* series = chart->Series(ChannelChart::Points(points)))
             for (const QPointF& point : series->points())

@@ -1,0 +1,28 @@
+#pragma once
+// Another program holding the history so that even its readers wait, until release(): an
+// SQLite file in exclusive locking mode, or on a server the history's tables locked in a
+// transaction.
+
+#include "history/HistoryLocation.h"
+
+#include <QSqlDatabase>
+
+namespace testhistory {
+
+class HeldHistory {
+public:
+    explicit HeldHistory(const history::Location& where);
+    ~HeldHistory();
+    HeldHistory(const HeldHistory&) = delete;
+    HeldHistory& operator=(const HeldHistory&) = delete;
+
+    void release();
+
+    bool held = false;
+
+private:
+    const QString Name = QStringLiteral("another-program");
+    QSqlDatabase Db;
+};
+
+} // namespace testhistory
