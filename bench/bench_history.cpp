@@ -1,8 +1,9 @@
 // The history of reads: importing one full read (24 696 records) into SQLite and PostgreSQL,
 // importing it again (every record already kept), querying one device's year, and the size of
 // a year of monthly reads of one device; a month's read into a device that kept 1 and 10
-// years; the list of devices of a fleet of 1, 10 and 100 device-years, beside the query that
-// reads every event as its peer; and the peak memory of zidave-cli importing the largest
+// years; the list of devices of a fleet of 1, 10 and 100 device-years (1 000 with
+// --fleet-scale), beside the query that reads every event as its peer, and one device-year's
+// query in each fleet; and the peak memory of zidave-cli importing the largest
 // archive (790 000 records) into each engine, SQLite's the peer of PostgreSQL's. PostgreSQL
 // runs on the tests' private server and is left out, with the reason, where none can run.
 #include "LargeArchive.h"
@@ -18,9 +19,12 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -249,17 +253,20 @@ bool fillFleet(HistoryDatabase& database, int devices, int years = 1) {
     return true;
 }
 
-// Each fleet once per engine and size, kept for the list and its peer.
-HistoryDatabase* fleet(Engine engine, int deviceYears, benchmark::State& state) {
-    static std::map<std::pair<Engine, int>, std::unique_ptr<HistoryDatabase>> made;
-    auto& slot = made[{engine, deviceYears}];
+// Each fleet once per engine, devices (range 0) and years (range 1), kept for the list, its
+// peer and the year's query.
+HistoryDatabase* fleet(Engine engine, benchmark::State& state) {
+    const int devices = static_cast<int>(state.range(0));
+    const int years = static_cast<int>(state.range(1));
+    static std::map<std::tuple<Engine, int, int>, std::unique_ptr<HistoryDatabase>> made;
+    auto& slot = made[{engine, devices, years}];
     if (slot)
         return slot.get();
     history::Location location;
     auto database = std::make_unique<HistoryDatabase>();
     if (!freshLocation(engine, location, state) || !openOrSkip(*database, location, state))
         return nullptr;
-    if (!fillFleet(*database, deviceYears)) {
+    if (!fillFleet(*database, devices, years)) {
         state.SkipWithError("the fleet could not be made");
         return nullptr;
     }
@@ -268,7 +275,7 @@ HistoryDatabase* fleet(Engine engine, int deviceYears, benchmark::State& state) 
 }
 
 void ListDevices(benchmark::State& state, Engine engine) {
-    HistoryDatabase* database = fleet(engine, static_cast<int>(state.range(0)), state);
+    HistoryDatabase* database = fleet(engine, state);
     if (!database)
         return;
     for (auto _ : state) {
@@ -279,11 +286,12 @@ void ListDevices(benchmark::State& state, Engine engine) {
         }
         benchmark::DoNotOptimize(devices);
     }
+    state.counters["device_years"] = static_cast<double>(state.range(0) * state.range(1));
 }
 
 // The peer: the same list from one MIN and one MAX over all of a device's events.
 void ListDevicesByScan(benchmark::State& state, Engine engine) {
-    HistoryDatabase* database = fleet(engine, static_cast<int>(state.range(0)), state);
+    HistoryDatabase* database = fleet(engine, state);
     if (!database)
         return;
     for (auto _ : state) {
@@ -305,6 +313,30 @@ void ListDevicesByScan(benchmark::State& state, Engine engine) {
             ++rows;
         benchmark::DoNotOptimize(rows);
     }
+}
+
+// The last year of the first device of the fleet: its peer is the same query in the fleet of
+// one device-year, which the cost must not leave as the fleet grows.
+void QueryYearInFleet(benchmark::State& state, Engine engine) {
+    HistoryDatabase* database = fleet(engine, state);
+    if (!database)
+        return;
+    history::Range range;
+    range.from = QDate(2025, 1, 1);
+    range.to = QDate(2025, 12, 31);
+    std::size_t events = 0;
+    for (auto _ : state) {
+        history::DeviceHistory kept;
+        if (!history::loadDevice(*database, monthlyDevice, range, kept).ok()) {
+            state.SkipWithError("the query failed");
+            return;
+        }
+        events = 0;
+        for (const auto& list : kept.archive.Events)
+            events += list.size();
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["events"] = static_cast<double>(events);
 }
 
 // A month's read into a device that has kept 1 or 10 years: the cost of a write must not grow
@@ -378,31 +410,6 @@ BENCHMARK_CAPTURE(QueryDeviceYear, Postgres, Engine::Postgres)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5);
 
-BENCHMARK_CAPTURE(ListDevices, Sqlite, Engine::Sqlite)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(ListDevicesByScan, Sqlite, Engine::Sqlite)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(ListDevices, Postgres, Engine::Postgres)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(ListDevicesByScan, Postgres, Engine::Postgres)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Repetitions(5);
-
 BENCHMARK_CAPTURE(ImportMonthInto, Sqlite, Engine::Sqlite)
     ->Unit(benchmark::kMillisecond)
     ->Arg(1)
@@ -422,9 +429,44 @@ BENCHMARK_CAPTURE(ImportPeakMemory, Postgres, Engine::Postgres)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Qt's event loop for the drivers, and the server stopped before Qt goes.
+// The fleet's benchmarks at 1, 10 and 100 devices of one year, and with fleetScale also 100
+// devices of ten years (24 million events an engine, some minutes to make).
+void registerFleet(bool fleetScale) {
+    using Case = void (*)(benchmark::State&, Engine);
+    const std::pair<const char*, Case> cases[] = {{"ListDevices", ListDevices},
+                                                  {"ListDevicesByScan", ListDevicesByScan},
+                                                  {"QueryYearInFleet", QueryYearInFleet}};
+    for (const auto& [engine, engineName] :
+         {std::pair{Engine::Sqlite, "Sqlite"}, std::pair{Engine::Postgres, "Postgres"}})
+        for (const auto& [name, run] : cases) {
+            auto* bench = benchmark::RegisterBenchmark(
+                (std::string(name) + "/" + engineName).c_str(),
+                [run = run, engine = engine](benchmark::State& state) { run(state, engine); });
+            bench->Unit(benchmark::kMillisecond)
+                ->ArgNames({"devices", "years"})
+                ->Args({1, 1})
+                ->Args({10, 1})
+                ->Args({100, 1})
+                ->Repetitions(5);
+            if (fleetScale)
+                bench->Args({100, 10});
+        }
+}
+
+// Qt's event loop for the drivers, and the server stopped before Qt goes. --fleet-scale adds
+// the fleet of a thousand device-years.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const char* const fleetScaleFlag = "--fleet-scale";
+    bool fleetScale = false;
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], fleetScaleFlag) == 0) {
+            fleetScale = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    registerFleet(fleetScale);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
