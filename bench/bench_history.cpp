@@ -3,12 +3,17 @@
 // a year of monthly reads of one device; a month's read into a device that kept 1 and 10
 // years; the list of devices of a fleet of 1, 10 and 100 device-years (1 000 with
 // --fleet-scale), beside the query that reads every event as its peer, and one device-year's
-// query in each fleet; and the peak memory of zidave-cli importing the largest
+// query in each fleet; history and export output under C.UTF-8's formats beside ru_RU's, and
+// csv beside tsv; and the peak memory of zidave-cli importing the largest
 // archive (790 000 records) into each engine, SQLite's the peer of PostgreSQL's. PostgreSQL
 // runs on the tests' private server and is left out, with the reason, where none can run.
 #include "LargeArchive.h"
 #include "ToolPeak.h"
 
+#include "cli/ArchiveTables.h"
+#include "cli/ChunkedOutput.h"
+#include "cli/TextTable.h"
+#include "data/ArchiveFile.h"
 #include "data/DateTime.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
@@ -255,11 +260,14 @@ bool fillFleet(HistoryDatabase& database, int devices, int years = 1) {
 
 // Each fleet once per engine, devices (range 0) and years (range 1), kept for the list, its
 // peer and the year's query.
-HistoryDatabase* fleet(Engine engine, benchmark::State& state) {
-    const int devices = static_cast<int>(state.range(0));
-    const int years = static_cast<int>(state.range(1));
+// Closed by main while Qt and the server are still there.
+std::map<std::tuple<Engine, int, int>, std::unique_ptr<HistoryDatabase>>& madeFleets() {
     static std::map<std::tuple<Engine, int, int>, std::unique_ptr<HistoryDatabase>> made;
-    auto& slot = made[{engine, devices, years}];
+    return made;
+}
+
+HistoryDatabase* fleet(Engine engine, int devices, int years, benchmark::State& state) {
+    auto& slot = madeFleets()[{engine, devices, years}];
     if (slot)
         return slot.get();
     history::Location location;
@@ -272,6 +280,10 @@ HistoryDatabase* fleet(Engine engine, benchmark::State& state) {
     }
     slot = std::move(database);
     return slot.get();
+}
+
+HistoryDatabase* fleet(Engine engine, benchmark::State& state) {
+    return fleet(engine, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state);
 }
 
 void ListDevices(benchmark::State& state, Engine engine) {
@@ -362,6 +374,78 @@ void ImportMonthInto(benchmark::State& state, Engine engine) {
     }
 }
 
+// The date cells under the formats that cron and systemd give (C.UTF-8, Qt's C locale) and
+// under ru_RU, each the peer of the other; csv of one list beside tsv of the same list.
+enum class Formats { C, Russian };
+enum class Table { Tsv, Csv };
+
+QLocale localeOf(Formats formats) {
+    return formats == Formats::C ? QLocale::c() : QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+// Writes the lists as the tool does into a sink that only counts; the bytes written.
+std::size_t writeTables(archivefile::Content& content, const std::vector<int>& lists,
+                        const QLocale& locale, Table table) {
+    std::size_t bytes = 0;
+    cli::ChunkedOutput out([&bytes](QByteArrayView chunk) {
+        bytes += static_cast<std::size_t>(chunk.size());
+        return true;
+    });
+    const std::vector<cell::ListTable> tables = cli::archiveTables(content, lists, locale);
+    const bool written =
+        table == Table::Tsv ? cli::writeTsv(tables, out) : cli::writeCsv(tables.front(), u';', out);
+    return written && out.flush() ? bytes : 0;
+}
+
+std::vector<int> everyList() {
+    std::vector<int> lists(ListCount);
+    for (int list = 0; list < ListCount; ++list)
+        lists[static_cast<std::size_t>(list)] = list;
+    return lists;
+}
+
+// history --device of one device-year: the query, the tables and their text.
+void HistoryOutput(benchmark::State& state, Formats formats) {
+    HistoryDatabase* database = fleet(Engine::Sqlite, 1, 1, state);
+    if (!database)
+        return;
+    const QLocale locale = localeOf(formats);
+    history::Range range;
+    range.from = QDate(2025, 1, 1);
+    range.to = QDate(2025, 12, 31);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        history::DeviceHistory kept;
+        if (!history::loadDevice(*database, monthlyDevice, range, kept).ok()) {
+            state.SkipWithError("the query failed");
+            return;
+        }
+        archivefile::Content content{kept.settings, std::move(kept.archive)};
+        bytes = writeTables(content, everyList(), locale, Table::Tsv);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// export of a month's read (24 576 events and 120 days): the tables and their text.
+void ExportOutput(benchmark::State& state, Formats formats, Table table) {
+    const history::ReadRecord read = monthlyRead(11);
+    const QLocale locale = localeOf(formats);
+    // csv holds one list: tsv of the same list is its peer.
+    const std::vector<int> lists = table == Table::Csv || state.range(0) == 1
+                                       ? std::vector<int>{ListIndex(rkExcursions, 0)}
+                                       : everyList();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        archivefile::Content content{read.settings, read.archive};
+        state.ResumeTiming();
+        bytes = writeTables(content, lists, locale, table);
+    }
+    if (bytes == 0)
+        state.SkipWithError("the export failed");
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 void ImportPeakMemory(benchmark::State& state, Engine engine) {
     const QString file = scratch().filePath(QStringLiteral("large.qv"));
     if (!QFileInfo::exists(file) && !bench::writeLargeArchive(file)) {
@@ -422,6 +506,29 @@ BENCHMARK_CAPTURE(ImportMonthInto, Postgres, Engine::Postgres)
     ->Arg(10)
     ->Iterations(6)
     ->Repetitions(3);
+BENCHMARK_CAPTURE(HistoryOutput, C, Formats::C)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(HistoryOutput, ru_RU, Formats::Russian)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+// Argument 0: every list; 1: the excursions of channel 1 alone.
+BENCHMARK_CAPTURE(ExportOutput, C_tsv, Formats::C, Table::Tsv)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ExportOutput, ru_RU_tsv, Formats::Russian, Table::Tsv)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ExportOutput, C_csv, Formats::C, Table::Csv)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ExportOutput, ru_RU_csv, Formats::Russian, Table::Csv)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Repetitions(5);
 BENCHMARK_CAPTURE(ImportPeakMemory, Sqlite, Engine::Sqlite)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
@@ -472,6 +579,7 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    madeFleets().clear();
     testhistory::PostgresServer::shutdown();
     return 0;
 }
