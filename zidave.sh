@@ -70,9 +70,10 @@ build_package() {
     configure build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
         -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DZIDAVE_BENCH=OFF \
         "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-        "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
-    cmake --build build-package -j "$JOBS" --target ro-zidave zidave-cli zidave-sim zidave-web \
-        zidave_packaging_files
+        "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" \
+        "-DCMAKE_MODULE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
+    cmake --build build-package -j "$JOBS" --target ro-zidave zidave-charts zidave-history \
+        zidave-cli zidave-sim zidave-web zidave_packaging_files
     rm -f build-package/ro-zidave_*.deb
     (cd build-package && cpack -G DEB >/dev/null)
     local deb

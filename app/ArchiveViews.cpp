@@ -1,7 +1,7 @@
 // The sixteen archive grids: filling a grid from its list and fitting its columns.
 #include "MainForm.h"
 
-#include "ChartWindow.h"
+#include "ChartPanel.h"
 
 #include "data/ListTable.h"
 

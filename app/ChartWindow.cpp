@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 TChartWindow::TChartWindow(const TQV& store, const QLocale& locale, QWidget* parent)
-    : QWidget(parent, Qt::Window), Store(store), Locale(locale) {
+    : TChartPanel(parent, Qt::Window), Store(store), Locale(locale) {
     setObjectName(QStringLiteral("ChartWindow"));
     setWindowTitle(QStringLiteral("Графики"));
     // The main window's closing ends the program, whether or not this one is open.
@@ -91,7 +91,7 @@ TChartWindow::TChartWindow(const TQV& store, const QLocale& locale, QWidget* par
 }
 
 void TChartWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    TChartPanel::showEvent(event);
     if (!event->spontaneous())
         rebuild();
 }

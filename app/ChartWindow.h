@@ -4,6 +4,7 @@
 // is refreshed and shows copies, so a read that changes the store does not pull the chart from
 // under the operator.
 
+#include "ChartPanel.h"
 #include "ChartView.h"
 #include "data/QV.h"
 
@@ -14,7 +15,7 @@
 #include <QTableWidget>
 #include <functional>
 
-class TChartWindow : public QWidget {
+class TChartWindow : public TChartPanel {
 public:
     TChartWindow(const TQV& store, const QLocale& locale, QWidget* parent = nullptr);
 
@@ -28,15 +29,12 @@ public:
     QLabel* DipClassNote;
     QLabel* SaveMessage; // the outcome of the last "Сохранить график"
 
-    // Where the records came from: an archive file, a device or the history; empty after "Новый".
-    std::function<QString()> Source;
     // The chosen path, or empty when the operator cancels; a test's seam. It is offered a name
     // from the source, the channel and the period in view, in the folder of the last save or
     // else of the archive file.
     std::function<QString(const QString& suggested)> ChooseSaveFile;
 
-    // Rebuilds the chart and the summary of the channel on view from the store, if shown.
-    void Refresh();
+    void Refresh() override;
     // "Сохранить график": the chart as on view, PNG or SVG by the chosen name, captioned with
     // the source and the period.
     void SaveChart();

@@ -1,7 +1,7 @@
 // The operator's commands, the busy state and the end of a read.
 #include "MainForm.h"
 
-#include "ChartWindow.h"
+#include "WindowParts.h"
 
 #include "config/PortSettings.h"
 #include "data/CellText.h"
@@ -114,7 +114,12 @@ void TMainForm::ToolButton9Click(QObject*) {
 
 void TMainForm::N14Click(QObject*) {
     if (!ChartWindow) {
-        ChartWindow = new TChartWindow(*Store, Locale, this);
+        QString error;
+        ChartWindow = makeChartWindow(*Store, Locale, this, error);
+        if (!ChartWindow) {
+            AddMessage(error, true);
+            return;
+        }
         ChartWindow->Source = [this] { return ReadSource; };
     }
     ChartWindow->show();

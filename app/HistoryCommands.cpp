@@ -2,11 +2,8 @@
 // opened from the history of reads.
 #include "MainForm.h"
 
+#include "WindowParts.h"
 #include "data/DateTime.h"
-#include "history/BackgroundDeviceList.h"
-#include "history/HistoryDatabase.h"
-#include "history/HistoryQuery.h"
-#include "history/KeptRead.h"
 
 #include <QEventLoop>
 
@@ -26,56 +23,61 @@ const QString cannotOpen = QStringLiteral("Не могу открыть исто
 
 } // namespace
 
-std::optional<history::Location> TMainForm::HistoryLocation() {
+std::unique_ptr<THistoryAccess> TMainForm::HistoryModule() {
     QString error;
-    auto location = history::parseLocation(HistoryLocationText, error);
+    std::unique_ptr<THistoryAccess> database = makeHistoryAccess(error);
+    if (!database)
+        AddMessage(cannotOpen + QStringLiteral(": ") + error, true);
+    return database;
+}
+
+std::optional<history::Location> TMainForm::HistoryLocation(THistoryAccess& database) {
+    QString error;
+    auto location = database.Locate(HistoryLocationText, error);
     if (!location)
         AddMessage(cannotOpen + QStringLiteral(": ") + error, true);
     return location;
 }
 
-void TMainForm::AnnounceHistory(const history::Location& location) {
+void TMainForm::AnnounceHistory(THistoryAccess& database, const history::Location& location) {
     if (HistoryAnnounced)
         return;
     HistoryAnnounced = true;
-    AddMessage(QStringLiteral("История: ") + location.display(), false);
+    AddMessage(QStringLiteral("История: ") + database.Display(location), false);
 }
 
-bool TMainForm::OpenHistory(history::HistoryDatabase& database, bool forWriting) {
-    const auto location = HistoryLocation();
+bool TMainForm::OpenHistory(THistoryAccess& database, bool forWriting) {
+    const auto location = HistoryLocation(database);
     if (!location)
         return false;
-    const history::Status status =
-        database.open(*location, forWriting ? history::HistoryDatabase::Mode::Write
-                                            : history::HistoryDatabase::Mode::Read);
+    const history::Status status = database.Open(*location, forWriting);
     if (!status.ok()) {
         AddMessage(failureText(cannotOpen, status), true);
         return false;
     }
-    AnnounceHistory(*location);
+    AnnounceHistory(database, *location);
     return true;
 }
 
-std::optional<history::DeviceList> TMainForm::ListDevicesWhileAsking(THistoryDialog& dialog,
+std::optional<history::DeviceList> TMainForm::ListDevicesWhileAsking(THistoryAccess& database,
+                                                                     THistoryDialog& dialog,
                                                                      bool forWriting, bool bySeam,
                                                                      bool& accepted) {
     accepted = false;
-    const auto location = HistoryLocation();
+    const auto location = HistoryLocation(database);
     if (!location)
         return std::nullopt;
     std::optional<history::DeviceList> list;
     QEventLoop listed;
-    const history::BackgroundDeviceList loader(*location,
-                                               forWriting ? history::HistoryDatabase::Mode::Write
-                                                          : history::HistoryDatabase::Mode::Read,
-                                               [&](history::DeviceList arrived) {
-                                                   if (arrived.status.ok())
-                                                       dialog.ShowDevices(arrived.devices);
-                                                   else
-                                                       dialog.reject();
-                                                   list = std::move(arrived);
-                                                   listed.quit();
-                                               });
+    const std::unique_ptr<TPendingDeviceList> loader =
+        database.ListDevices(*location, forWriting, [&](history::DeviceList arrived) {
+            if (arrived.status.ok())
+                dialog.ShowDevices(arrived.devices);
+            else
+                dialog.reject();
+            list = std::move(arrived);
+            listed.quit();
+        });
     // Either way this thread goes on handling events while the list loads.
     if (bySeam)
         listed.exec();
@@ -87,7 +89,7 @@ std::optional<history::DeviceList> TMainForm::ListDevicesWhileAsking(THistoryDia
         return std::nullopt;
     }
     if (list)
-        AnnounceHistory(*location);
+        AnnounceHistory(database, *location);
     return list;
 }
 
@@ -97,9 +99,13 @@ void TMainForm::NoteReadSource(const QString& source, std::optional<TDateTime> r
 }
 
 void TMainForm::N15Click(QObject*) {
+    const std::unique_ptr<THistoryAccess> database = HistoryModule();
+    if (!database)
+        return;
     TSaveToHistoryDialog dialog(LastHistoryDevice, this);
     bool accepted = false;
-    const auto list = ListDevicesWhileAsking(dialog, true, bool(ChooseHistoryDevice), accepted);
+    const auto list =
+        ListDevicesWhileAsking(*database, dialog, true, bool(ChooseHistoryDevice), accepted);
     QString name;
     if (ChooseHistoryDevice) {
         if (!list)
@@ -113,16 +119,14 @@ void TMainForm::N15Click(QObject*) {
     }
     if (name.isEmpty())
         return;
-    history::HistoryDatabase database;
-    if (!OpenHistory(database, true))
+    if (!OpenHistory(*database, true))
         return;
     const history::ReadOrigin origin{name, static_cast<uint8_t>(CSpinEdit1->value()),
                                      Store->ReadAt.value_or(toTDateTime(Clock())),
                                      ReadSource.isEmpty() ? QStringLiteral("ro-zidave")
                                                           : ReadSource};
-    const history::ReadRecord read = history::keptRead(origin, *Store);
     history::WriteSummary summary;
-    const history::Status status = history::writeRead(database, read, &summary);
+    const history::Status status = database->Write(origin, *Store, summary);
     if (!status.ok()) {
         AddMessage(failureText(QStringLiteral("Не могу сохранить в историю"), status), true);
         return;
@@ -135,9 +139,13 @@ void TMainForm::N15Click(QObject*) {
 }
 
 void TMainForm::N16Click(QObject*) {
+    const std::unique_ptr<THistoryAccess> database = HistoryModule();
+    if (!database)
+        return;
     TOpenFromHistoryDialog dialog(this);
     bool accepted = false;
-    auto list = ListDevicesWhileAsking(dialog, false, bool(ChooseHistoryRange), accepted);
+    auto list =
+        ListDevicesWhileAsking(*database, dialog, false, bool(ChooseHistoryRange), accepted);
     std::optional<HistoryChoice> choice;
     if (ChooseHistoryRange) {
         if (list)
@@ -147,14 +155,13 @@ void TMainForm::N16Click(QObject*) {
     }
     if (!choice)
         return;
-    history::HistoryDatabase database;
-    if (!OpenHistory(database, false))
+    if (!OpenHistory(*database, false))
         return;
     history::Range range;
     range.from = choice->from;
     range.to = choice->to;
     history::DeviceHistory kept;
-    const history::Status status = history::loadDevice(database, choice->device, range, kept);
+    const history::Status status = database->Load(choice->device, range, kept);
     if (!status.ok()) {
         AddMessage(failureText(QStringLiteral("Не могу открыть из истории"), status), true);
         return;

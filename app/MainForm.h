@@ -28,11 +28,11 @@
 #include <functional>
 #include <memory>
 
-class TChartWindow;
+class TChartPanel;
+class THistoryAccess;
 class TPortSettings;
 class TWindowStyle;
 namespace history {
-class HistoryDatabase;
 struct DeviceList;
 } // namespace history
 
@@ -188,7 +188,7 @@ public:
     TDateTime StartTime = 0;
     TPortSettings* PortSettings = nullptr;
     // Made by the first "Графики"; refreshed with the page on view.
-    TChartWindow* ChartWindow = nullptr;
+    TChartPanel* ChartWindow = nullptr;
     // Set by FormCreate when a sheet, grid or page control is missing; the window then closes
     // and the program ends without showing it.
     bool ControlMissing = false;
@@ -277,17 +277,21 @@ private:
     QString chooseFile(QFileDialog* dialog);
     void bindCommands();
     void showBlockBox(uint8_t kind);
+    // The history's module, or the reason in the message line.
+    std::unique_ptr<THistoryAccess> HistoryModule();
     // The history's location, or the reason in the message line.
-    std::optional<history::Location> HistoryLocation();
+    std::optional<history::Location> HistoryLocation(THistoryAccess& database);
     // Names the history in the message line the first time it opens.
-    void AnnounceHistory(const history::Location& location);
+    void AnnounceHistory(THistoryAccess& database, const history::Location& location);
     // Opens the history, and names it in the message line the first time.
-    bool OpenHistory(history::HistoryDatabase& database, bool forWriting);
+    bool OpenHistory(THistoryAccess& database, bool forWriting);
     // Shows the dialog (or, with a test's seam in its place, waits in an event loop) while the
     // history's devices are listed off this thread. The list, when it came; a history that
     // could not be listed closes the dialog and is reported. accepted: the operator's answer.
-    std::optional<history::DeviceList>
-    ListDevicesWhileAsking(THistoryDialog& dialog, bool forWriting, bool bySeam, bool& accepted);
+    std::optional<history::DeviceList> ListDevicesWhileAsking(THistoryAccess& database,
+                                                              THistoryDialog& dialog,
+                                                              bool forWriting, bool bySeam,
+                                                              bool& accepted);
     bool HistoryAnnounced = false;
     QString LastHistoryDevice;
     QString ReadSource;

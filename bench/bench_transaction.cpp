@@ -3,6 +3,7 @@
 // time-out and process CPU, for the driver over each line and for a plain POSIX client doing
 // the same exchange (termios, tcflush, write, poll until silence); a whole-device read paced at
 // 57600 baud against the line's limit; and how long a cancel takes to complete in each phase.
+#include "Median.h"
 #include "serial/ComDriver.h"
 
 #include <benchmark/benchmark.h>
@@ -43,14 +44,6 @@ double processCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // zidave-sim as a child process; its first line is the pseudo-terminal's path.

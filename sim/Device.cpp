@@ -8,7 +8,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -58,7 +57,7 @@ struct Device::Impl {
 
     Impl(Options o, ScenarioData d) : options(std::move(o)), data(std::move(d)) {}
 
-    bool open(std::string& error);
+    bool open(StartFailure& failure);
     void closeAll();
     void serve();
     bool answer(const std::array<uint8_t, 2>& request);
@@ -67,19 +66,19 @@ struct Device::Impl {
     void writeJunk();
 };
 
-bool Device::Impl::open(std::string& error) {
-    if (!line.open(error))
+bool Device::Impl::open(StartFailure& failure) {
+    if (!line.open(failure))
         return false;
     opened = true;
-    const auto fail = [&](const std::string& what) {
-        error = what + ": " + std::strerror(errno);
+    const auto fail = [&](const char* what, const std::string& file) {
+        failure = {what, file, errno};
         closeAll();
         return false;
     };
     if (!options.logPath.empty()) {
         log = std::fopen(options.logPath.c_str(), "w");
         if (!log)
-            return fail("cannot write " + options.logPath);
+            return fail(ZIDAVE_SIM_TEXT("sim", "cannot write %1"), options.logPath);
     }
     if (!options.linkPath.empty()) {
         // A link left by an earlier run that was killed is replaced; anything else is kept.
@@ -87,7 +86,7 @@ bool Device::Impl::open(std::string& error) {
         if (lstat(options.linkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
             ::unlink(options.linkPath.c_str());
         if (symlink(line.slavePath().c_str(), options.linkPath.c_str()) != 0)
-            return fail("cannot link " + options.linkPath);
+            return fail(ZIDAVE_SIM_TEXT("sim", "cannot link %1"), options.linkPath);
         linked = true;
     }
     std::vector<uint8_t> addresses{options.address};
@@ -270,11 +269,19 @@ Device::~Device() {
 }
 
 bool Device::start(std::string& error) {
+    StartFailure failure;
+    if (start(failure))
+        return true;
+    error = failure.text();
+    return false;
+}
+
+bool Device::start(StartFailure& failure) {
     if (impl->thread.joinable() || impl->opened) {
-        error = "already started";
+        failure = {ZIDAVE_SIM_TEXT("sim", "already started"), {}, 0};
         return false;
     }
-    if (!impl->open(error))
+    if (!impl->open(failure))
         return false;
     if (impl->options.fault == Fault::Stale)
         impl->writeJunk();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -49,29 +48,29 @@ PtyLine::~PtyLine() {
     close();
 }
 
-bool PtyLine::open(std::string& error) {
-    const auto fail = [&](const std::string& what) {
-        error = what + ": " + std::strerror(errno);
+bool PtyLine::open(StartFailure& failure) {
+    const auto fail = [&](const char* what, const std::string& file = {}) {
+        failure = {what, file, errno};
         close();
         return false;
     };
     Master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (Master < 0)
-        return fail("cannot open a pseudo-terminal");
+        return fail(ZIDAVE_SIM_TEXT("sim", "cannot open a pseudo-terminal"));
     char name[128];
     if (grantpt(Master) != 0 || unlockpt(Master) != 0 || ptsname_r(Master, name, sizeof name) != 0)
-        return fail("cannot prepare the pseudo-terminal");
+        return fail(ZIDAVE_SIM_TEXT("sim", "cannot prepare the pseudo-terminal"));
     Slave = name;
     if (!setRaw(Master))
-        return fail("cannot set the pseudo-terminal to raw mode");
+        return fail(ZIDAVE_SIM_TEXT("sim", "cannot set the pseudo-terminal to raw mode"));
     SlaveHold = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (SlaveHold < 0)
-        return fail("cannot open " + Slave);
+        return fail(ZIDAVE_SIM_TEXT("sim", "cannot open %1"), Slave);
     if (!setRaw(SlaveHold))
-        return fail("cannot set " + Slave + " to raw mode");
+        return fail(ZIDAVE_SIM_TEXT("sim", "cannot set %1 to raw mode"), Slave);
     int wake[2];
     if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        return fail("cannot create a pipe");
+        return fail(ZIDAVE_SIM_TEXT("sim", "cannot create a pipe"));
     WakeRead = wake[0];
     WakeWrite = wake[1];
     return true;

@@ -2,6 +2,8 @@
 // The master side of the simulator's pseudo-terminal: raw bytes, writing paced at a line
 // rate, and a wake pipe that ends every wait at once when the device stops.
 
+#include "StartFailure.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +30,8 @@ public:
     PtyLine(const PtyLine&) = delete;
     PtyLine& operator=(const PtyLine&) = delete;
 
-    // False with the reason in error, and everything closed again.
-    [[nodiscard]] bool open(std::string& error);
+    // False with the reason in failure, and everything closed again.
+    [[nodiscard]] bool open(StartFailure& failure);
     void close();
     const std::string& slavePath() const { return Slave; }
 

@@ -2,6 +2,8 @@
 // The device simulator: serves the replies of a scenario on a pseudo-terminal. It builds every
 // reply from the layout tables on its own and shares no code with the program.
 
+#include "StartFailure.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -78,7 +80,9 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    // Opens the pseudo-terminal and starts serving; false with the reason in error.
+    // Opens the pseudo-terminal and starts serving; false with the reason in failure.
+    [[nodiscard]] bool start(StartFailure& failure);
+    // The same, with the reason as its English line.
     [[nodiscard]] bool start(std::string& error);
     void stop();
     std::string slavePath() const;

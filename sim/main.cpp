@@ -54,6 +54,16 @@ void printText(std::FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
 }
 
+// The library's fixed text from the catalogue, and the system's reason in the locale's words.
+QString startFailureText(const sim::StartFailure& failure) {
+    QString text = QCoreApplication::translate("sim", failure.what);
+    if (text.contains(u"%1"))
+        text = text.arg(QString::fromStdString(failure.file));
+    if (failure.systemError != 0)
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(failure.systemError));
+    return text;
+}
+
 int usage(const QString& message) {
     printText(stderr, QStringLiteral("zidave-sim: %1\n%2").arg(message, Text::tr(usageText)));
     return usageError;
@@ -152,9 +162,8 @@ int main(int argc, char** argv) {
         return 0;
 
     sim::Device device(options);
-    std::string error;
-    if (!device.start(error)) {
-        std::fprintf(stderr, "zidave-sim: %s\n", error.c_str());
+    if (sim::StartFailure failure; !device.start(failure)) {
+        printText(stderr, QStringLiteral("zidave-sim: %1\n").arg(startFailureText(failure)));
         return 1;
     }
     std::printf("%s\n", device.slavePath().c_str());

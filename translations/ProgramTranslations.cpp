@@ -18,10 +18,14 @@ QStringList catalogueFolders() {
 
 bool installProgramTranslations(QCoreApplication& application, const QString& catalogue) {
     auto* translator = new QTranslator(&application);
-    for (const QString& folder : catalogueFolders()) {
-        if (translator->load(QLocale::system(), catalogue, QStringLiteral("_"), folder) &&
-            QCoreApplication::installTranslator(translator))
-            return true;
+    // A locale without a catalogue of its own speaks English, whose catalogue, where there is
+    // one, holds only the plural forms.
+    for (const QLocale& locale : {QLocale::system(), QLocale(QLocale::English)}) {
+        for (const QString& folder : catalogueFolders()) {
+            if (translator->load(locale, catalogue, QStringLiteral("_"), folder) &&
+                QCoreApplication::installTranslator(translator))
+                return true;
+        }
     }
     delete translator;
     return false;

@@ -6,6 +6,7 @@ class QCoreApplication;
 class QString;
 
 // Loads CATALOGUE_<language>.qm (zidave-cli_ru.qm, ...) for the locale of messages (LANGUAGE,
-// LC_ALL, LC_MESSAGES, LANG) from the installed folder or the build tree. False when there is
-// none for the locale: the program then speaks English, the language of its sources.
+// LC_ALL, LC_MESSAGES, LANG) from the installed folder or the build tree, else the English one
+// (CATALOGUE_en.qm: the plural forms of the sources' texts). False when there is neither: the
+// program then speaks English, the language of its sources, as they stand.
 bool installProgramTranslations(QCoreApplication& application, const QString& catalogue);

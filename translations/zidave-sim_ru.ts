@@ -58,5 +58,41 @@ Serves the archives of a voltage monitor on a pseudo-terminal and prints its pat
         <source>unknown option %1; did you mean %2?</source>
         <translation>неизвестный параметр %1; может быть, %2?</translation>
     </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>не могу записать %1</translation>
+    </message>
+    <message>
+        <source>cannot link %1</source>
+        <translation>не могу создать ссылку %1</translation>
+    </message>
+    <message>
+        <source>already started</source>
+        <translation>уже запущено</translation>
+    </message>
+    <message>
+        <source>cannot open a pseudo-terminal</source>
+        <translation>не могу открыть псевдотерминал</translation>
+    </message>
+    <message>
+        <source>cannot prepare the pseudo-terminal</source>
+        <translation>не могу подготовить псевдотерминал</translation>
+    </message>
+    <message>
+        <source>cannot set the pseudo-terminal to raw mode</source>
+        <translation>не могу перевести псевдотерминал в сырой режим</translation>
+    </message>
+    <message>
+        <source>cannot open %1</source>
+        <translation>не могу открыть %1</translation>
+    </message>
+    <message>
+        <source>cannot set %1 to raw mode</source>
+        <translation>не могу перевести %1 в сырой режим</translation>
+    </message>
+    <message>
+        <source>cannot create a pipe</source>
+        <translation>не могу создать канал</translation>
+    </message>
 </context>
 </TS>

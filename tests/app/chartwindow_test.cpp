@@ -25,7 +25,7 @@ class ChartWindowTest : public WindowTest {
 protected:
     TChartWindow* openCharts() {
         form->N14->trigger();
-        TChartWindow* charts = form->ChartWindow;
+        auto* charts = static_cast<TChartWindow*>(form->ChartWindow);
         EXPECT_TRUE(charts);
         if (charts) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(charts));

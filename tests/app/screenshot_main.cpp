@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     if (argc == 2)
         return 0;
     form.N14->trigger();
-    TChartWindow* charts = form.ChartWindow;
+    auto* charts = static_cast<TChartWindow*>(form.ChartWindow);
     if (!charts || !QTest::qWaitForWindowExposed(charts))
         return 1;
     charts->ChannelTabs->setCurrentIndex(1);

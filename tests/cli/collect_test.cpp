@@ -42,17 +42,39 @@ protected:
         file.write(text);
     }
 
-    ToolRun collect(const QStringList& more = {}) {
-        return runTool(QStringList{QStringLiteral("collect"), QStringLiteral("--fleet"),
-                                   path("fleet.ini"), QStringLiteral("--db"), path("h.sqlite"),
-                                   QStringLiteral("--lock-dir"), path("locks")} +
-                       more);
+    QStringList collectArguments(const QStringList& more = {}) const {
+        return QStringList{QStringLiteral("collect"),
+                           QStringLiteral("--fleet"),
+                           path("fleet.ini"),
+                           QStringLiteral("--db"),
+                           path("h.sqlite"),
+                           QStringLiteral("--lock-dir"),
+                           path("locks")} +
+               more;
+    }
+
+    ToolRun collect(const QStringList& more = {}) { return runTool(collectArguments(more)); }
+
+    // A collect as a process of its own, running on.
+    std::unique_ptr<testsupport::ChildProcess> startCollect(const QStringList& more = {}) const {
+        return std::make_unique<testsupport::ChildProcess>(toolPath(), collectArguments(more),
+                                                           toolEnvironment());
     }
 
     ToolRun status(const QString& format = QStringLiteral("tsv")) {
         return runTool({QStringLiteral("history"), QStringLiteral("--status"),
                         QStringLiteral("--fleet"), path("fleet.ini"), QStringLiteral("--db"),
                         path("h.sqlite"), QStringLiteral("--format"), format});
+    }
+
+    // A collect started, once the device has its request.
+    std::unique_ptr<testsupport::ChildProcess> collectUnderWay(const sim::Device& device) {
+        auto running = startCollect();
+        const auto giveUp = std::chrono::steady_clock::now() + 10s;
+        while (device.requests().empty() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_FALSE(device.requests().empty()) << running->errorOutput().toStdString();
+        return running;
     }
 
     // Reads and attempts of a monitor, seen through a plain connection.
@@ -89,9 +111,11 @@ sim::Options busOf(sim::Fault fault = sim::Fault::None) {
     return options;
 }
 
+// The reply time-out leaves room for a loaded machine: a simulator held back for longer cuts
+// its reply short, and the rest of it spoils the next monitor's on the same bus.
 QByteArray section(const QString& name, const QString& port, int address, int retries = 0) {
     return QStringLiteral("[%1]\nport = %2\naddress = %3\nkinds = daily\nevery = 1d\n"
-                          "wait-ms = 60\nretries = %4\ntime-limit = 20s\n\n")
+                          "wait-ms = 300\nretries = %4\ntime-limit = 20s\n\n")
         .arg(name, port)
         .arg(address)
         .arg(retries)
@@ -184,30 +208,22 @@ TEST_F(Collect, ADryRunSaysWhatIsDueAndTouchesNothing) {
 
 TEST_F(Collect, ASecondCollectLeavesOrWaitsForABusyLineAndNeverReadsItTwice) {
     sim::Options slow = busOf();
-    slow.baud = 230400; // a daily block takes about 1.4 s
+    slow.baud = 115200; // a daily block takes about 2.8 s
     sim::Device device(slow);
     std::string error;
     ASSERT_TRUE(device.start(error)) << error;
     writeFleet(section(QStringLiteral("A"), QString::fromStdString(device.slavePath()), 1));
-    testsupport::ChildProcess running(toolPath(),
-                                      {QStringLiteral("collect"), QStringLiteral("--fleet"),
-                                       path("fleet.ini"), QStringLiteral("--db"), path("h.sqlite"),
-                                       QStringLiteral("--lock-dir"), path("locks")},
-                                      toolEnvironment());
-    const auto giveUp = std::chrono::steady_clock::now() + 10s;
-    while (device.requests().empty() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(device.requests().empty());
-
+    const auto running = collectUnderWay(device);
+    // Both start while the first one reads: neither has to wait for the other to start.
+    const auto waiting = startCollect({QStringLiteral("--wait")});
     const ToolRun left = collect();
     EXPECT_EQ(left.exitCode, 2) << left.err.toStdString();
     EXPECT_TRUE(left.err.contains("A: skipped: another collect is reading this line"))
         << left.err.toStdString();
-    const ToolRun waited = collect({QStringLiteral("--wait")});
-    EXPECT_EQ(waited.exitCode, 0) << waited.err.toStdString();
-    EXPECT_TRUE(waited.err.contains("A: read by another collect meanwhile"))
-        << waited.err.toStdString();
-    EXPECT_EQ(running.wait(10000), 0) << running.errorOutput().toStdString();
+    EXPECT_EQ(running->wait(20000), 0) << running->errorOutput().toStdString();
+    EXPECT_EQ(waiting->wait(20000), 0) << waiting->errorOutput().toStdString();
+    EXPECT_TRUE(waiting->errorOutput().contains("A: read by another collect meanwhile"))
+        << waiting->errorOutput().toStdString();
     EXPECT_EQ(device.requests().size(), 1u);
     EXPECT_EQ(counts(QStringLiteral("A")).attempts, 1);
 }
@@ -219,21 +235,13 @@ TEST_F(Collect, EndsWithinASecondOfSigtermAndRecordsTheTryAsAborted) {
     std::string error;
     ASSERT_TRUE(device.start(error)) << error;
     writeFleet(section(QStringLiteral("A"), QString::fromStdString(device.slavePath()), 1, 2));
-    testsupport::ChildProcess running(toolPath(),
-                                      {QStringLiteral("collect"), QStringLiteral("--fleet"),
-                                       path("fleet.ini"), QStringLiteral("--db"), path("h.sqlite"),
-                                       QStringLiteral("--lock-dir"), path("locks")},
-                                      toolEnvironment());
-    const auto giveUp = std::chrono::steady_clock::now() + 10s;
-    while (device.requests().empty() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(device.requests().empty());
+    const auto running = collectUnderWay(device);
     const auto signalled = std::chrono::steady_clock::now();
-    running.signal(SIGTERM);
-    EXPECT_EQ(running.wait(5000), 3) << running.errorOutput().toStdString();
+    running->signal(SIGTERM);
+    EXPECT_EQ(running->wait(5000), 3) << running->errorOutput().toStdString();
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, 1s);
-    EXPECT_TRUE(running.errorOutput().contains("A: aborted at try 1: aborted"))
-        << running.errorOutput().toStdString();
+    EXPECT_TRUE(running->errorOutput().contains("A: aborted at try 1: aborted"))
+        << running->errorOutput().toStdString();
     const Counts kept = counts(QStringLiteral("A"));
     EXPECT_EQ(kept.reads, 0);
     EXPECT_EQ(kept.attempts, 1) << "no retry after a cancel";

@@ -365,6 +365,33 @@ TEST(ToolScan, FindsOnlyTheAnsweringAddressInAboutFourTimeoutsAndOneRead) {
     EXPECT_EQ(asked, (std::vector<uint8_t>{3, 1, 2, 3, 4, 5}));
 }
 
+// The count that ends a scan in the plural of the locale's language: English has two forms.
+TEST(ToolScan, CountsTheDevicesThatAnsweredInTheWordsOfTheLocale) {
+    sim::Options options;
+    options.address = 1;
+    const auto one = startDevice(options);
+    options.busAddresses = {2};
+    const auto two = startDevice(options);
+    struct Expected {
+        const sim::Device& device;
+        const char* locale;
+        const char* line;
+    };
+    for (const auto& [device, locale, line] :
+         {Expected{*one, "C.UTF-8", "1 device answered on %1\n"},
+          Expected{*two, "C.UTF-8", "2 devices answered on %1\n"},
+          Expected{*two, "en_US.UTF-8", "2 devices answered on %1\n"},
+          Expected{*two, "ru_RU.UTF-8", "на %1 ответили 2 устройства\n"}}) {
+        const QString port = slaveOf(device);
+        const ToolRun scan = runTool({QStringLiteral("scan"), QStringLiteral("--port"), port,
+                                      QStringLiteral("--to=2"), QStringLiteral("--wait-ms=100")},
+                                     QString::fromUtf8(locale));
+        EXPECT_EQ(scan.exitCode, 0) << locale << scan.err.toStdString();
+        EXPECT_TRUE(scan.err.endsWith(QString::fromUtf8(line).arg(port).toUtf8()))
+            << locale << ": " << scan.err.toStdString();
+    }
+}
+
 TEST(ToolScan, NoAnswerAndNoPortHaveTheirOwnStatus) {
     sim::Options options;
     options.address = 9;

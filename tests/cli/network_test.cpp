@@ -75,7 +75,9 @@ TEST_P(NetworkRead, GivesTheSameFileAsTheDirectRead) {
         return;
     const QString direct = dir.filePath(QStringLiteral("direct.qv"));
     const QString network = dir.filePath(QStringLiteral("network.qv"));
-    const QStringList common{QStringLiteral("read"), QStringLiteral("--wait-ms=100"),
+    // A reply time-out that a loaded machine keeps: a simulator held back for longer would cut
+    // a reply short.
+    const QStringList common{QStringLiteral("read"), QStringLiteral("--wait-ms=300"),
                              QStringLiteral("--baud=115200")};
     const ToolRun viaPty = runTool(
         common + QStringList{QStringLiteral("--port"), pty(), QStringLiteral("--out"), direct});

@@ -499,7 +499,7 @@ TEST(FailureReason, ACsvSetThatFailsPartWayTakesBackTheFilesItWrote) {
     EXPECT_TRUE(run.err.contains("cannot write " + native(dir.filePath("t-05.csv")) +
                                  ": No space left on device"))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("removed the 5 file(s) already written")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("removed the 5 files already written")) << run.err.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("t-*")}, QDir::Files | QDir::System),
               QStringList{QStringLiteral("t-05.csv")});
     EXPECT_EQ(testsupport::fileType(full), mode_t(S_IFCHR));

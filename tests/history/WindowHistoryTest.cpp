@@ -360,7 +360,7 @@ TEST_P(ChartAndHistory, GiveEveryEventOfAKeptReadOneYear) {
     ASSERT_TRUE(form->ChartWindow);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form->ChartWindow));
     std::set<qreal> charted;
-    ChannelChart* chart = form->ChartWindow->View->Chart();
+    ChannelChart* chart = static_cast<TChartWindow*>(form->ChartWindow)->View->Chart();
     for (int points = ChannelChart::Dips; points < ChannelChart::PointSeriesCount; ++points)
         if (const QXYSeries* series = chart->Series(ChannelChart::Points(points)))
             for (const QPointF& point : series->points())

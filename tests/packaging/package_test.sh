@@ -77,6 +77,15 @@ for file in /usr/share/applications/ro-zidave.desktop /usr/share/icons/hicolor/s
     /usr/share/ro-zidave/translations/zidave-cli_ru.qm /usr/share/ro-zidave/translations/zidave-sim_ru.qm; do
     [ -f "$file" ] || fail "$file is missing"
 done
+# The window's charts and history, opened on first use from the program's own folder.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for module in zidave-charts zidave-history; do
+    file="/usr/lib/$multiarch/ro-zidave/$module.so"
+    [ -f "$file" ] || fail "$file is missing"
+    if ldd "$file" | grep -q 'not found'; then
+        fail "$file needs a library that the package does not bring"
+    fi
+done
 
 # A home of its own, so nothing the programs write lands in root's.
 mkdir -p "$work/home" "$work/runtime"

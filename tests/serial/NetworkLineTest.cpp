@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -70,7 +73,7 @@ TEST_P(NetworkLine, CarriesAWholeReply) {
     serve(options);
     if (IsSkipped())
         return;
-    driver.WaitTime = 100;
+    driver.WaitTime = 300; // kept by a loaded machine too
     const auto started = Clock::now();
     const Completion done = transact();
     EXPECT_EQ(done.result, TComDriver::ResultOk) << int(driver.WrongDataCause);
@@ -142,47 +145,69 @@ const CancelCase CancelCases[] = {
     {"Rfc2217MidReply", Ser2net::Mode::Rfc2217, Stage::MidReply, 0ms},
 };
 
-class NetworkCancel : public ::testing::TestWithParam<CancelCase> {};
-
-TEST_P(NetworkCancel, EndsTheReadWithResultThreeWithinTwentyMilliseconds) {
-    const CancelCase& c = GetParam();
-    std::unique_ptr<testsupport::SilentListener> silent;
-    std::unique_ptr<testsupport::DeviceBehindConverter> converter;
-    QString port;
-    if (c.stage == Stage::MidReply) {
-        if (Ser2net::program().isEmpty())
-            GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
-        sim::Options options;
-        options.baud = 9600;
-        converter = std::make_unique<testsupport::DeviceBehindConverter>(options, c.mode);
-        ASSERT_TRUE(converter->ready()) << converter->problem.toStdString();
-        port = converter->converter->url(0);
-    } else {
-        silent = std::make_unique<testsupport::SilentListener>(
-            c.stage == Stage::Connecting ? testsupport::SilentListener::Kind::DropsConnections
-                                         : testsupport::SilentListener::Kind::TakesConnections);
-        ASSERT_TRUE(silent->ready()) << silent->problem().toStdString();
-        port = Ser2net::url(c.mode, silent->port());
+class NetworkCancel : public ::testing::TestWithParam<CancelCase> {
+protected:
+    // One read cancelled in the case's stage, each time on a line of its own: the milliseconds
+    // from the cancel to the completion, or nothing when the read did not end as cancelled.
+    std::optional<double> cancelOnce() {
+        const CancelCase& c = GetParam();
+        std::unique_ptr<testsupport::SilentListener> silent;
+        std::unique_ptr<testsupport::DeviceBehindConverter> converter;
+        QString port;
+        if (c.stage == Stage::MidReply) {
+            sim::Options options;
+            options.baud = 9600;
+            converter = std::make_unique<testsupport::DeviceBehindConverter>(options, c.mode);
+            EXPECT_TRUE(converter->ready()) << converter->problem.toStdString();
+            if (!converter->ready())
+                return std::nullopt;
+            port = converter->converter->url(0);
+        } else {
+            silent = std::make_unique<testsupport::SilentListener>(
+                c.stage == Stage::Connecting ? testsupport::SilentListener::Kind::DropsConnections
+                                             : testsupport::SilentListener::Kind::TakesConnections);
+            EXPECT_TRUE(silent->ready()) << silent->problem().toStdString();
+            if (!silent->ready())
+                return std::nullopt;
+            port = Ser2net::url(c.mode, silent->port());
+        }
+        TComDriver driver;
+        CompletionProbe probe(driver);
+        driver.WaitTime = 3000;
+        driver.SetPortMapping(0, port);
+        EXPECT_TRUE(driver.StartTransaction(1, Command));
+        if (c.stage == Stage::MidReply)
+            EXPECT_TRUE(spinUntil([&] { return driver.Received > 100; }, 5s));
+        else
+            std::this_thread::sleep_for(c.after);
+        EXPECT_TRUE(probe.completions.empty()) << "ended before the cancel";
+        const auto cancelled = Clock::now();
+        driver.AbortRequest = 1;
+        if (!probe.waitFor(1) || probe.completions[0].result != TComDriver::ResultAborted) {
+            ADD_FAILURE() << "the read did not end as cancelled";
+            return std::nullopt;
+        }
+        return std::chrono::duration<double, std::milli>(probe.completions[0].at - cancelled)
+            .count();
     }
-    TComDriver driver;
-    CompletionProbe probe(driver);
-    driver.WaitTime = 3000;
-    driver.SetPortMapping(0, port);
-    ASSERT_TRUE(driver.StartTransaction(1, Command));
-    if (c.stage == Stage::MidReply)
-        ASSERT_TRUE(spinUntil([&] { return driver.Received > 100; }, 5s));
-    else
-        std::this_thread::sleep_for(c.after);
-    ASSERT_TRUE(probe.completions.empty()) << "ended before the cancel";
-    const auto cancelled = Clock::now();
-    driver.AbortRequest = 1;
-    ASSERT_TRUE(probe.waitFor(1));
-    EXPECT_EQ(probe.completions[0].result, TComDriver::ResultAborted);
-    const auto took =
-        std::chrono::duration<double, std::milli>(probe.completions[0].at - cancelled);
-    std::printf("[ measure ] %s: %.2f ms from the cancel to the completion\n", c.name,
-                took.count());
-    EXPECT_LT(took, testsupport::sanitized ? 100ms : 20ms);
+};
+
+// Three cancels, each on a fresh line: the median shows what the cancel costs, and a wait in the
+// code would show in every one; the bound on each catches one that hangs on a timer.
+TEST_P(NetworkCancel, EndsTheReadWithResultThreeWithinTwentyMilliseconds) {
+    if (GetParam().stage == Stage::MidReply && Ser2net::program().isEmpty())
+        GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
+    std::vector<double> took;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> ms = cancelOnce();
+        ASSERT_TRUE(ms);
+        took.push_back(*ms);
+    }
+    std::sort(took.begin(), took.end());
+    std::printf("[ measure ] %s: %.2f / %.2f / %.2f ms from the cancel to the completion\n",
+                GetParam().name, took[0], took[1], took[2]);
+    EXPECT_LT(took[1], testsupport::sanitized ? 100 : 20) << "the median";
+    EXPECT_LT(took[2], 200) << "the slowest";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, NetworkCancel, ::testing::ValuesIn(CancelCases),

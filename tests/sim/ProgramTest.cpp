@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <locale.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -197,5 +198,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "zidave-sim: неизвестный параметр --adress; может быть, --address?\n"
                  "Использование: zidave-sim"}),
     named::CaseName{});
+
+// A start that fails names the file and the system's reason, in the language of the locale.
+TEST(SimLanguage, AStartThatFailsSaysWhyInTheLanguageOfTheLocale) {
+    const locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", locale_t{});
+    if (russian == locale_t{})
+        GTEST_SKIP() << "the locale ru_RU.UTF-8 is not made on this machine (locale-gen)";
+    freelocale(russian);
+    QTemporaryDir dir;
+    const QString log = dir.filePath("none/requests.log");
+    const QString link = dir.filePath("none/ttyZIDAVE");
+    struct Expected {
+        const char* locale;
+        QStringList arguments;
+        QString line;
+    };
+    for (const auto& [locale, arguments, line] :
+         {Expected{"C.UTF-8",
+                   {"--log", log},
+                   "zidave-sim: cannot write " + log + ": No such file or directory\n"},
+          Expected{"ru_RU.UTF-8",
+                   {"--log", log},
+                   "zidave-sim: не могу записать " + log + ": Нет такого файла или каталога\n"},
+          Expected{"ru_RU.UTF-8",
+                   {"--link", link},
+                   "zidave-sim: не могу создать ссылку " + link +
+                       ": Нет такого файла или каталога\n"}}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+        ChildProcess sim(ZIDAVE_SIM_PROGRAM, arguments, environment);
+        EXPECT_EQ(sim.wait(3000), 1) << locale;
+        EXPECT_EQ(sim.output().toStdString(), "") << "no path when it cannot start";
+        EXPECT_EQ(QString::fromUtf8(sim.errorOutput()).toStdString(), line.toStdString());
+    }
+}
 
 } // namespace

@@ -122,8 +122,10 @@ PacedResponder::~PacedResponder() {
 }
 
 bool PacedResponder::start(std::string& error) {
-    if (!impl->line.open(error))
+    if (sim::StartFailure failure; !impl->line.open(failure)) {
+        error = failure.text();
         return false;
+    }
     impl->thread = std::thread([this] { impl->serve(); });
     return true;
 }

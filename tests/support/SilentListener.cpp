@@ -16,6 +16,7 @@ namespace {
 // A filler whose connect is still pending after this long is one the kernel dropped.
 constexpr int DroppedAfterMs = 100;
 constexpr int MaxFillers = 4;
+constexpr int TakenConnections = 16;
 
 QString systemProblem(const char* what) {
     return QString::fromLatin1(what) + QStringLiteral(": ") +
@@ -29,9 +30,10 @@ SilentListener::SilentListener(Kind kind) {
     const sockaddr_in address = loopbackAddress(0);
     sockaddr_in bound{};
     socklen_t length = sizeof bound;
-    // A queue of one: the second connection fills it.
+    // Room for every connection a test makes, or a queue of one that the second fills.
+    const int backlog = kind == Kind::TakesConnections ? TakenConnections : 0;
     if (Fd < 0 || ::bind(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(Fd, 0) != 0 ||
+        ::listen(Fd, backlog) != 0 ||
         ::getsockname(Fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
         Problem = systemProblem("listener");
         return;
