@@ -160,6 +160,13 @@ qint64 databaseBytes(HistoryDatabase& database) {
     return QFileInfo(database.location().file).size();
 }
 
+std::size_t eventsOf(const history::DeviceHistory& kept) {
+    std::size_t events = 0;
+    for (const auto& list : kept.archive.Events)
+        events += list.size();
+    return events;
+}
+
 void QueryDeviceYear(benchmark::State& state, Engine engine) {
     history::Location location;
     HistoryDatabase database;
@@ -187,9 +194,7 @@ void QueryDeviceYear(benchmark::State& state, Engine engine) {
             state.SkipWithError("the query failed");
             return;
         }
-        events = 0;
-        for (const auto& list : kept.archive.Events)
-            events += list.size();
+        events = eventsOf(kept);
         benchmark::DoNotOptimize(kept);
     }
     state.counters["events"] = static_cast<double>(events);
@@ -327,25 +332,30 @@ void ListDevicesByScan(benchmark::State& state, Engine engine) {
     }
 }
 
+// The last year of the fleet's first device; false, and the benchmark skipped, when the query
+// fails.
+bool lastYear(HistoryDatabase& database, history::DeviceHistory& kept, benchmark::State& state) {
+    history::Range range;
+    range.from = QDate(2025, 1, 1);
+    range.to = QDate(2025, 12, 31);
+    const bool ok = history::loadDevice(database, monthlyDevice, range, kept).ok();
+    if (!ok)
+        state.SkipWithError("the query failed");
+    return ok;
+}
+
 // The last year of the first device of the fleet: its peer is the same query in the fleet of
 // one device-year, which the cost must not leave as the fleet grows.
 void QueryYearInFleet(benchmark::State& state, Engine engine) {
     HistoryDatabase* database = fleet(engine, state);
     if (!database)
         return;
-    history::Range range;
-    range.from = QDate(2025, 1, 1);
-    range.to = QDate(2025, 12, 31);
     std::size_t events = 0;
     for (auto _ : state) {
         history::DeviceHistory kept;
-        if (!history::loadDevice(*database, monthlyDevice, range, kept).ok()) {
-            state.SkipWithError("the query failed");
+        if (!lastYear(*database, kept, state))
             return;
-        }
-        events = 0;
-        for (const auto& list : kept.archive.Events)
-            events += list.size();
+        events = eventsOf(kept);
         benchmark::DoNotOptimize(kept);
     }
     state.counters["events"] = static_cast<double>(events);
@@ -410,16 +420,11 @@ void HistoryOutput(benchmark::State& state, Formats formats) {
     if (!database)
         return;
     const QLocale locale = localeOf(formats);
-    history::Range range;
-    range.from = QDate(2025, 1, 1);
-    range.to = QDate(2025, 12, 31);
     std::size_t bytes = 0;
     for (auto _ : state) {
         history::DeviceHistory kept;
-        if (!history::loadDevice(*database, monthlyDevice, range, kept).ok()) {
-            state.SkipWithError("the query failed");
+        if (!lastYear(*database, kept, state))
             return;
-        }
         archivefile::Content content{kept.settings, std::move(kept.archive)};
         bytes = writeTables(content, everyList(), locale, Table::Tsv);
     }

@@ -187,7 +187,7 @@ template <typename Value> QString arrayText(const std::vector<EventRow>& rows, V
 Status readsFromThisOn(HistoryDatabase& database, qint64 deviceId, TDateTime readAt,
                        QString& fromThisOn, QString& later) {
     QSqlQuery query(database.connection());
-    const Status status = database.run(
+    Status status = database.run(
         query, QStringLiteral("SELECT id, read_at FROM reads WHERE device_id = ? AND read_at >= ?"),
         {deviceId, readAt});
     QStringList all, after;
