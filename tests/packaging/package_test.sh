@@ -74,7 +74,8 @@ for file in /usr/share/applications/ro-zidave.desktop /usr/share/icons/hicolor/s
     /usr/share/icons/hicolor/48x48/apps/ro-zidave.png /usr/share/metainfo/ru.rozidave.RoZidave.metainfo.xml \
     /usr/share/bash-completion/completions/zidave-cli /usr/share/mime/packages/ro-zidave.xml \
     /usr/share/icons/hicolor/scalable/mimetypes/application-x-ro-zidave-archive.svg \
-    /usr/share/ro-zidave/translations/zidave-cli_ru.qm /usr/share/ro-zidave/translations/zidave-sim_ru.qm; do
+    /usr/share/ro-zidave/translations/zidave-cli_ru.qm /usr/share/ro-zidave/translations/zidave-cli_en.qm \
+    /usr/share/ro-zidave/translations/zidave-sim_ru.qm; do
     [ -f "$file" ] || fail "$file is missing"
 done
 # The window's charts and history, opened on first use from the program's own folder.
