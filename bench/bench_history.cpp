@@ -1,13 +1,19 @@
 // The history of reads: importing one full read (24 696 records) into SQLite and PostgreSQL,
 // importing it again (every record already kept), querying one device's year, and the size of
 // a year of monthly reads of one device; a month's read into a device that kept 1 and 10
-// years; the list of devices of a fleet of 1, 10 and 100 device-years, beside the query that
-// reads every event as its peer; and the peak memory of zidave-cli importing the largest
+// years; the list of devices of a fleet of 1, 10 and 100 device-years (1 000 with
+// --fleet-scale), beside the query that reads every event as its peer, and one device-year's
+// query in each fleet; history and export output under C.UTF-8's formats beside ru_RU's, and
+// csv beside tsv; and the peak memory of zidave-cli importing the largest
 // archive (790 000 records) into each engine, SQLite's the peer of PostgreSQL's. PostgreSQL
 // runs on the tests' private server and is left out, with the reason, where none can run.
 #include "LargeArchive.h"
 #include "ToolPeak.h"
 
+#include "cli/ArchiveTables.h"
+#include "cli/ChunkedOutput.h"
+#include "cli/TextTable.h"
+#include "data/ArchiveFile.h"
 #include "data/DateTime.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
@@ -18,9 +24,12 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -151,6 +160,13 @@ qint64 databaseBytes(HistoryDatabase& database) {
     return QFileInfo(database.location().file).size();
 }
 
+std::size_t eventsOf(const history::DeviceHistory& kept) {
+    std::size_t events = 0;
+    for (const auto& list : kept.archive.Events)
+        events += list.size();
+    return events;
+}
+
 void QueryDeviceYear(benchmark::State& state, Engine engine) {
     history::Location location;
     HistoryDatabase database;
@@ -178,9 +194,7 @@ void QueryDeviceYear(benchmark::State& state, Engine engine) {
             state.SkipWithError("the query failed");
             return;
         }
-        events = 0;
-        for (const auto& list : kept.archive.Events)
-            events += list.size();
+        events = eventsOf(kept);
         benchmark::DoNotOptimize(kept);
     }
     state.counters["events"] = static_cast<double>(events);
@@ -249,17 +263,23 @@ bool fillFleet(HistoryDatabase& database, int devices, int years = 1) {
     return true;
 }
 
-// Each fleet once per engine and size, kept for the list and its peer.
-HistoryDatabase* fleet(Engine engine, int deviceYears, benchmark::State& state) {
-    static std::map<std::pair<Engine, int>, std::unique_ptr<HistoryDatabase>> made;
-    auto& slot = made[{engine, deviceYears}];
+// Each fleet once per engine, devices (range 0) and years (range 1), kept for the list, its
+// peer and the year's query.
+// Closed by main while Qt and the server are still there.
+std::map<std::tuple<Engine, int, int>, std::unique_ptr<HistoryDatabase>>& madeFleets() {
+    static std::map<std::tuple<Engine, int, int>, std::unique_ptr<HistoryDatabase>> made;
+    return made;
+}
+
+HistoryDatabase* fleet(Engine engine, int devices, int years, benchmark::State& state) {
+    auto& slot = madeFleets()[{engine, devices, years}];
     if (slot)
         return slot.get();
     history::Location location;
     auto database = std::make_unique<HistoryDatabase>();
     if (!freshLocation(engine, location, state) || !openOrSkip(*database, location, state))
         return nullptr;
-    if (!fillFleet(*database, deviceYears)) {
+    if (!fillFleet(*database, devices, years)) {
         state.SkipWithError("the fleet could not be made");
         return nullptr;
     }
@@ -267,8 +287,12 @@ HistoryDatabase* fleet(Engine engine, int deviceYears, benchmark::State& state) 
     return slot.get();
 }
 
+HistoryDatabase* fleet(Engine engine, benchmark::State& state) {
+    return fleet(engine, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state);
+}
+
 void ListDevices(benchmark::State& state, Engine engine) {
-    HistoryDatabase* database = fleet(engine, static_cast<int>(state.range(0)), state);
+    HistoryDatabase* database = fleet(engine, state);
     if (!database)
         return;
     for (auto _ : state) {
@@ -279,11 +303,12 @@ void ListDevices(benchmark::State& state, Engine engine) {
         }
         benchmark::DoNotOptimize(devices);
     }
+    state.counters["device_years"] = static_cast<double>(state.range(0) * state.range(1));
 }
 
 // The peer: the same list from one MIN and one MAX over all of a device's events.
 void ListDevicesByScan(benchmark::State& state, Engine engine) {
-    HistoryDatabase* database = fleet(engine, static_cast<int>(state.range(0)), state);
+    HistoryDatabase* database = fleet(engine, state);
     if (!database)
         return;
     for (auto _ : state) {
@@ -307,6 +332,35 @@ void ListDevicesByScan(benchmark::State& state, Engine engine) {
     }
 }
 
+// The last year of the fleet's first device; false, and the benchmark skipped, when the query
+// fails.
+bool lastYear(HistoryDatabase& database, history::DeviceHistory& kept, benchmark::State& state) {
+    history::Range range;
+    range.from = QDate(2025, 1, 1);
+    range.to = QDate(2025, 12, 31);
+    const bool ok = history::loadDevice(database, monthlyDevice, range, kept).ok();
+    if (!ok)
+        state.SkipWithError("the query failed");
+    return ok;
+}
+
+// The last year of the first device of the fleet: its peer is the same query in the fleet of
+// one device-year, which the cost must not leave as the fleet grows.
+void QueryYearInFleet(benchmark::State& state, Engine engine) {
+    HistoryDatabase* database = fleet(engine, state);
+    if (!database)
+        return;
+    std::size_t events = 0;
+    for (auto _ : state) {
+        history::DeviceHistory kept;
+        if (!lastYear(*database, kept, state))
+            return;
+        events = eventsOf(kept);
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["events"] = static_cast<double>(events);
+}
+
 // A month's read into a device that has kept 1 or 10 years: the cost of a write must not grow
 // with what the device has kept.
 void ImportMonthInto(benchmark::State& state, Engine engine) {
@@ -328,6 +382,73 @@ void ImportMonthInto(benchmark::State& state, Engine engine) {
             return;
         }
     }
+}
+
+// The date cells under the formats that cron and systemd give (C.UTF-8, Qt's C locale) and
+// under ru_RU, each the peer of the other; csv of one list beside tsv of the same list.
+enum class Formats { C, Russian };
+enum class Table { Tsv, Csv };
+
+QLocale localeOf(Formats formats) {
+    return formats == Formats::C ? QLocale::c() : QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+// Writes the lists as the tool does into a sink that only counts; the bytes written.
+std::size_t writeTables(archivefile::Content& content, const std::vector<int>& lists,
+                        const QLocale& locale, Table table) {
+    std::size_t bytes = 0;
+    cli::ChunkedOutput out([&bytes](QByteArrayView chunk) {
+        bytes += static_cast<std::size_t>(chunk.size());
+        return true;
+    });
+    const std::vector<cell::ListTable> tables = cli::archiveTables(content, lists, locale);
+    const bool written =
+        table == Table::Tsv ? cli::writeTsv(tables, out) : cli::writeCsv(tables.front(), u';', out);
+    return written && out.flush() ? bytes : 0;
+}
+
+std::vector<int> everyList() {
+    std::vector<int> lists(ListCount);
+    for (int list = 0; list < ListCount; ++list)
+        lists[static_cast<std::size_t>(list)] = list;
+    return lists;
+}
+
+// history --device of one device-year: the query, the tables and their text.
+void HistoryOutput(benchmark::State& state, Formats formats) {
+    HistoryDatabase* database = fleet(Engine::Sqlite, 1, 1, state);
+    if (!database)
+        return;
+    const QLocale locale = localeOf(formats);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        history::DeviceHistory kept;
+        if (!lastYear(*database, kept, state))
+            return;
+        archivefile::Content content{kept.settings, std::move(kept.archive)};
+        bytes = writeTables(content, everyList(), locale, Table::Tsv);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// export of a month's read (24 576 events and 120 days): the tables and their text.
+void ExportOutput(benchmark::State& state, Formats formats, Table table) {
+    const history::ReadRecord read = monthlyRead(11);
+    const QLocale locale = localeOf(formats);
+    // csv holds one list: tsv of the same list is its peer.
+    const std::vector<int> lists = table == Table::Csv || state.range(0) == 1
+                                       ? std::vector<int>{ListIndex(rkExcursions, 0)}
+                                       : everyList();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        archivefile::Content content{read.settings, read.archive};
+        state.ResumeTiming();
+        bytes = writeTables(content, lists, locale, table);
+    }
+    if (bytes == 0)
+        state.SkipWithError("the export failed");
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 void ImportPeakMemory(benchmark::State& state, Engine engine) {
@@ -378,31 +499,6 @@ BENCHMARK_CAPTURE(QueryDeviceYear, Postgres, Engine::Postgres)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5);
 
-BENCHMARK_CAPTURE(ListDevices, Sqlite, Engine::Sqlite)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(ListDevicesByScan, Sqlite, Engine::Sqlite)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(ListDevices, Postgres, Engine::Postgres)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(ListDevicesByScan, Postgres, Engine::Postgres)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Repetitions(5);
-
 BENCHMARK_CAPTURE(ImportMonthInto, Sqlite, Engine::Sqlite)
     ->Unit(benchmark::kMillisecond)
     ->Arg(1)
@@ -415,6 +511,29 @@ BENCHMARK_CAPTURE(ImportMonthInto, Postgres, Engine::Postgres)
     ->Arg(10)
     ->Iterations(6)
     ->Repetitions(3);
+BENCHMARK_CAPTURE(HistoryOutput, C, Formats::C)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(HistoryOutput, ru_RU, Formats::Russian)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+// Argument 0: every list; 1: the excursions of channel 1 alone.
+BENCHMARK_CAPTURE(ExportOutput, C_tsv, Formats::C, Table::Tsv)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ExportOutput, ru_RU_tsv, Formats::Russian, Table::Tsv)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ExportOutput, C_csv, Formats::C, Table::Csv)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ExportOutput, ru_RU_csv, Formats::Russian, Table::Csv)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Repetitions(5);
 BENCHMARK_CAPTURE(ImportPeakMemory, Sqlite, Engine::Sqlite)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
@@ -422,14 +541,50 @@ BENCHMARK_CAPTURE(ImportPeakMemory, Postgres, Engine::Postgres)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Qt's event loop for the drivers, and the server stopped before Qt goes.
+// The fleet's benchmarks at 1, 10 and 100 devices of one year, and with fleetScale also 100
+// devices of ten years (24 million events an engine, some minutes to make).
+void registerFleet(bool fleetScale) {
+    using Case = void (*)(benchmark::State&, Engine);
+    const std::pair<const char*, Case> cases[] = {{"ListDevices", ListDevices},
+                                                  {"ListDevicesByScan", ListDevicesByScan},
+                                                  {"QueryYearInFleet", QueryYearInFleet}};
+    for (const auto& [engine, engineName] :
+         {std::pair{Engine::Sqlite, "Sqlite"}, std::pair{Engine::Postgres, "Postgres"}})
+        for (const auto& [name, run] : cases) {
+            auto* bench = benchmark::RegisterBenchmark(
+                (std::string(name) + "/" + engineName).c_str(),
+                [run = run, engine = engine](benchmark::State& state) { run(state, engine); });
+            bench->Unit(benchmark::kMillisecond)
+                ->ArgNames({"devices", "years"})
+                ->Args({1, 1})
+                ->Args({10, 1})
+                ->Args({100, 1})
+                ->Repetitions(5);
+            if (fleetScale)
+                bench->Args({100, 10});
+        }
+}
+
+// Qt's event loop for the drivers, and the server stopped before Qt goes. --fleet-scale adds
+// the fleet of a thousand device-years.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const char* const fleetScaleFlag = "--fleet-scale";
+    bool fleetScale = false;
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], fleetScaleFlag) == 0) {
+            fleetScale = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    registerFleet(fleetScale);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    madeFleets().clear();
     testhistory::PostgresServer::shutdown();
     return 0;
 }

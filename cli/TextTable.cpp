@@ -30,17 +30,22 @@ bool writeTsv(const std::vector<cell::ListTable>& tables, ChunkedOutput& out) {
 
 bool writeCsv(const cell::ListTable& table, QChar separator, ChunkedOutput& out) {
     out.appendUtf8(cell::csvHead(table.header(), separator));
-    // One line buffer and one cell buffer for the whole table, as tsv writes it.
+    // One line buffer for the whole table, as tsv writes it; a cell goes straight into it and
+    // is taken out again only in the rare case that it needs quotes.
     QString line;
-    QString cellText;
+    QString quoted;
     for (std::size_t row = 0; row < table.rowCount(); ++row) {
         line.clear();
         for (int column = 0; column < table.columnCount(); ++column) {
             if (column > 0)
                 line += separator;
-            cellText.clear();
-            table.appendCell(cellText, row, column);
-            cell::appendCsvField(line, cellText, separator);
+            const qsizetype start = line.size();
+            table.appendCell(line, row, column);
+            if (cell::needsCsvQuotes(QStringView(line).sliced(start), separator)) {
+                quoted = line.sliced(start);
+                line.truncate(start);
+                cell::appendCsvField(line, quoted, separator);
+            }
         }
         line += QStringLiteral("\r\n");
         out.appendUtf8(line);

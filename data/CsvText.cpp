@@ -1,5 +1,7 @@
 #include "CsvText.h"
 
+#include <algorithm>
+
 namespace cell {
 
 QString csvField(const QString& text, QChar separator) {
@@ -8,10 +10,15 @@ QString csvField(const QString& text, QChar separator) {
     return field;
 }
 
+bool needsCsvQuotes(QStringView text, QChar separator) {
+    // One pass over the field, not one for each character that calls for quotes.
+    return std::any_of(text.begin(), text.end(), [separator](QChar c) {
+        return c == separator || c == u'"' || c == u'\r' || c == u'\n';
+    });
+}
+
 void appendCsvField(QString& out, QStringView text, QChar separator) {
-    const bool needsQuotes = text.contains(separator) || text.contains(u'"') ||
-                             text.contains(u'\r') || text.contains(u'\n');
-    if (!needsQuotes) {
+    if (!needsCsvQuotes(text, separator)) {
         out += text;
         return;
     }

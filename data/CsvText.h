@@ -10,6 +10,8 @@ namespace cell {
 // The field as it stands, or in double quotes with its quotes doubled when it holds the
 // separator, a double quote, CR or LF.
 QString csvField(const QString& text, QChar separator);
+// Whether the field holds the separator, a double quote, CR or LF.
+bool needsCsvQuotes(QStringView text, QChar separator);
 // The same, added to out: a writer of many records builds each line in one buffer.
 void appendCsvField(QString& out, QStringView text, QChar separator);
 // The fields of one record joined by the separator, without the line end.

@@ -106,12 +106,9 @@ void countNewEvents(QSqlQuery& query, qint64& newEvents) {
 }
 
 // What an event already kept takes from this read: the real year and first read when this
-// read is earlier than its first, the last read when it is later than its last.
-QString eventConflict() {
-    const QString earlier =
-        QStringLiteral("? < ") + readAtOf.arg(QStringLiteral("events.first_read_id"));
-    const QString later =
-        QStringLiteral("? > ") + readAtOf.arg(QStringLiteral("events.last_read_id"));
+// read is earlier than its first, the last read when it is later than its last. earlier and
+// later are those two conditions, each with one "?".
+QString eventConflict(const QString& earlier, const QString& later) {
     return QStringLiteral(
                " ON CONFLICT (device_id, list_index, raw_time, event, raw_value) DO UPDATE SET "
                "real_time = CASE WHEN %1 THEN excluded.real_time ELSE events.real_time END, "
@@ -122,7 +119,29 @@ QString eventConflict() {
                "WHERE %1 OR %2 RETURNING %3")
         .arg(earlier, later, newEventMark);
 }
-constexpr int eventConflictValues = 5; // the read's moment, once for each "?" above
+
+// The values of eventConflict's "?" in the order they stand.
+void bindConflict(QSqlQuery& query, const QVariant& earlier, const QVariant& later) {
+    for (const QVariant* value : {&earlier, &earlier, &later, &earlier, &later})
+        query.addBindValue(*value);
+}
+
+// SQLite finds each read's moment by its row id.
+QString sqliteEventConflict() {
+    return eventConflict(
+        QStringLiteral("? < ") + readAtOf.arg(QStringLiteral("events.first_read_id")),
+        QStringLiteral("? > ") + readAtOf.arg(QStringLiteral("events.last_read_id")));
+}
+
+// A server would look a read up five times for each event kept before, and scans a small
+// reads table to do it, so the cost grew with the device's years. Compared instead with the
+// device's reads from this one on, found once per write: none or a few when reads come in
+// order. This read is earlier than the event's first read when that read is later than it, and
+// later than the event's last read when that read is not from this one on.
+QString postgresEventConflict() {
+    return eventConflict(QStringLiteral("events.first_read_id = ANY (CAST(? AS BIGINT[]))"),
+                         QStringLiteral("NOT events.last_read_id = ANY (CAST(? AS BIGINT[]))"));
+}
 
 const QString eventColumns = QStringLiteral(
     "INSERT INTO events (device_id, list_index, raw_time, event, raw_value, real_time, "
@@ -135,7 +154,7 @@ QString eventInsert(int rows) {
            QStringLiteral("SELECT ?, column1, column2, column3, column4, column5, ?, ? FROM "
                           "(VALUES %1) WHERE true")
                .arg(placeholders(5, rows)) +
-           eventConflict();
+           sqliteEventConflict();
 }
 
 // A server parses a long VALUES list slowly; five arrays of the whole read are one short
@@ -147,7 +166,7 @@ QString eventInsertArrays() {
                "CAST(? AS BIGINT) FROM unnest(CAST(? AS INTEGER[]), "
                "CAST(? AS DOUBLE PRECISION[]), CAST(? AS INTEGER[]), "
                "CAST(? AS INTEGER[]), CAST(? AS DOUBLE PRECISION[])) AS u (l, r, e, v, t)") +
-           eventConflict();
+           postgresEventConflict();
 }
 
 // An array literal of numbers that this program made; doubles in full precision.
@@ -164,6 +183,24 @@ template <typename Value> QString arrayText(const std::vector<EventRow>& rows, V
     return u'{' + items.join(u',') + u'}';
 }
 
+// The ids of the device's reads from this one's moment on, and of those after it, as arrays.
+Status readsFromThisOn(HistoryDatabase& database, qint64 deviceId, TDateTime readAt,
+                       QString& fromThisOn, QString& later) {
+    QSqlQuery query(database.connection());
+    Status status = database.run(
+        query, QStringLiteral("SELECT id, read_at FROM reads WHERE device_id = ? AND read_at >= ?"),
+        {deviceId, readAt});
+    QStringList all, after;
+    while (status.ok() && query.next()) {
+        all << query.value(0).toString();
+        if (query.value(1).toDouble() > readAt)
+            after << query.value(0).toString();
+    }
+    fromThisOn = u'{' + all.join(u',') + u'}';
+    later = u'{' + after.join(u',') + u'}';
+    return status;
+}
+
 // A chunk of rows as five arrays: the texts of one chunk, never of the whole read, are in memory
 // at once.
 constexpr std::size_t rowsPerArrayStatement = 8192;
@@ -174,6 +211,10 @@ Status insertEventArrays(HistoryDatabase& database, const std::vector<EventRow>&
     const QString sql = eventInsertArrays();
     if (rows.empty())
         return Status::success();
+    QString fromThisOn, later;
+    if (Status status = readsFromThisOn(database, deviceId, readAt, fromThisOn, later);
+        !status.ok())
+        return status;
     if (Status status = database.prepare(query, sql); !status.ok())
         return status;
     for (std::size_t start = 0; start < rows.size(); start += rowsPerArrayStatement) {
@@ -189,8 +230,7 @@ Status insertEventArrays(HistoryDatabase& database, const std::vector<EventRow>&
               QVariant(arrayText(chunk, [](const EventRow& r) { return r.value; })),
               QVariant(arrayText(chunk, [](const EventRow& r) { return r.real; }))})
             query.addBindValue(value);
-        for (int i = 0; i < eventConflictValues; ++i)
-            query.addBindValue(readAt);
+        bindConflict(query, later, fromThisOn);
         if (Status status = database.execute(query); !status.ok())
             return status;
         countNewEvents(query, newEvents);
@@ -330,11 +370,7 @@ Status writeContent(HistoryDatabase& database, const ReadRecord& read, const QSt
                 q.addBindValue(row.value);
                 q.addBindValue(row.real);
             },
-            [&](QSqlQuery& q) {
-                for (int i = 0; i < eventConflictValues; ++i)
-                    q.addBindValue(read.readAt);
-            },
-            summary.newEvents);
+            [&](QSqlQuery& q) { bindConflict(q, read.readAt, read.readAt); }, summary.newEvents);
     const std::vector<DailyRow> days = dailyRows(read);
     qint64 daysReturned = 0; // the daily insert returns no rows
     if (status.ok())

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <ctime>
 #include <poll.h>
 #include <termios.h>
 #endif
@@ -14,8 +16,6 @@ namespace {
 
 // A write of two bytes leaves in well under this at any rate of the table.
 constexpr int WriteTimeoutMs = 2000;
-// QSerialPort cannot wait on the cancel event too, so its waits are cut into slices this long.
-constexpr int CancelSliceMs = 5;
 
 QSerialPort::Parity parityOf(uint8_t parity) {
     switch (parity) {
@@ -79,16 +79,16 @@ public:
     void flushInput() override { port.clear(QSerialPort::Input); }
 
     int read(uint8_t* destination, int maxBytes, std::chrono::microseconds timeout) override {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (port.bytesAvailable() == 0) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || cancelled())
+        if (port.bytesAvailable() == 0) {
+            if (!waitForInput(timeout))
                 return 0;
-            if (!port.waitForReadyRead(std::min(int(left.count()), CancelSliceMs))) {
+            // Takes what the descriptor holds into the port's buffer, and tells a port that has
+            // gone.
+            if (port.bytesAvailable() == 0 && !port.waitForReadyRead(0)) {
                 if (port.error() != QSerialPort::TimeoutError)
                     return -1;
                 port.clearError();
+                return 0;
             }
         }
         return int(port.read(reinterpret_cast<char*>(destination), maxBytes));
@@ -127,14 +127,34 @@ private:
 #endif
     }
 
-    bool cancelled() const {
 #ifdef Q_OS_UNIX
-        pollfd event{CancelFd, POLLIN, 0};
-        return CancelFd >= 0 && ::poll(&event, 1, 0) > 0;
-#else
-        return false;
-#endif
+    // One wait for the whole time-out, on the port and on the cancel event, to the microsecond:
+    // QSerialPort's own waits count in milliseconds and cannot watch the cancel event. True
+    // when the port has input or has gone.
+    bool waitForInput(std::chrono::microseconds timeout) {
+        pollfd fds[2] = {{int(port.handle()), POLLIN, 0}, { CancelFd, POLLIN, 0 }};
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::max(timeout, std::chrono::microseconds(0));
+        for (;;) {
+            const int64_t left =
+                std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         deadline - std::chrono::steady_clock::now())
+                                         .count());
+            const timespec limit{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
+            const int ready = ::ppoll(fds, CancelFd >= 0 ? 2 : 1, &limit, nullptr);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            return ready > 0 && !fds[1].revents;
+        }
     }
+#else
+    // Elsewhere the cancel event is no descriptor and the wait is QSerialPort's; what came, or
+    // why nothing did, is looked at after it.
+    bool waitForInput(std::chrono::microseconds timeout) {
+        port.waitForReadyRead(int(std::chrono::ceil<std::chrono::milliseconds>(timeout).count()));
+        return true;
+    }
+#endif
 
     QSerialPort port;
 };

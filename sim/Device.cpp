@@ -208,6 +208,7 @@ bool Device::Impl::answer(const std::array<uint8_t, 2>& request) {
 }
 
 void Device::Impl::serve() {
+    keepDevicePace();
     // The first byte of a request, while its second is awaited.
     bool pending = false;
     uint8_t pendingByte = 0;

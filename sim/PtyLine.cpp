@@ -7,8 +7,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -233,6 +236,12 @@ void PtyLine::hangUp() {
     std::lock_guard lock(LineMutex);
     closeFd(Master);
     closeFd(SlaveHold);
+}
+
+void keepDevicePace() {
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    const sched_param realTime{1};
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime);
 }
 
 } // namespace sim

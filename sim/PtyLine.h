@@ -71,4 +71,10 @@ private:
     std::mutex LineMutex;
 };
 
+// Makes the calling thread keep a device's pace whatever else the machine does: its timed waits
+// end to the microsecond and, where the system allows it (as root), it is scheduled in real
+// time. A thread of the ordinary class waits 100 ms and more for a processor at times on a busy
+// machine, longer than the silence that ends a reply.
+void keepDevicePace();
+
 } // namespace sim

@@ -132,8 +132,10 @@ TEST(ToolPacedRead, ATailAfterTheCutNeverMakesUpTheNextDevicesReply) {
 TEST(ToolPacedRead, ASlowEndlessTrickleEndsWithTwoWithinTheBoundItStates) {
     // A byte every WaitTime / 4. The bound at 256000 baud: 32771 bytes at 128000 baud, 33 times
     // WaitTime, 250 ms. A very busy machine holds a byte of a pseudo-terminal back for longer
-    // than WaitTime at times, and the reply then ends by silence: such a run says nothing of
-    // the bound and is run again.
+    // than WaitTime at times (the kernel hands it over from a worker thread of the ordinary
+    // class), and the reply then ends by silence: such a run says nothing of the bound and is
+    // run again. That the driver ends a reply by silence only when its line had none is proven
+    // where its line can be watched, in the driver's own trickle test.
     constexpr auto waitTime = 60ms;
     const auto bound = std::chrono::ceil<std::chrono::milliseconds>(
         2 * PacedResponder::timeOfBytes(32771, 256000) + 33 * waitTime + 250ms);

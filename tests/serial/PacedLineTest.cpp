@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -38,6 +41,61 @@ std::vector<uint8_t> resized(std::vector<uint8_t> bytes, size_t size) {
     bytes.resize(size, 0xEE);
     return bytes;
 }
+
+// Every read the driver made of its line: when it began and ended and what it gave.
+struct LineRead {
+    Clock::time_point begin, end;
+    int count;
+};
+
+class ReadLog {
+public:
+    void add(const LineRead& read) {
+        std::lock_guard lock(Mutex);
+        Reads.push_back(read);
+    }
+    void clear() {
+        std::lock_guard lock(Mutex);
+        Reads.clear();
+    }
+    // Whether a reply that ended by silence had one: after the last byte that came, the line
+    // was asked again and had nothing for at least waitTime.
+    bool endsInASilenceOf(Clock::duration waitTime) const {
+        std::lock_guard lock(Mutex);
+        const auto lastByte = std::find_if(Reads.rbegin(), Reads.rend(),
+                                           [](const LineRead& read) { return read.count > 0; });
+        return lastByte != Reads.rbegin() && lastByte != Reads.rend() &&
+               Reads.back().end - lastByte->end >= waitTime;
+    }
+
+private:
+    mutable std::mutex Mutex;
+    std::vector<LineRead> Reads;
+};
+
+// The termios line with its reads logged.
+class LoggedLine final : public SerialLine {
+public:
+    explicit LoggedLine(std::shared_ptr<ReadLog> log) : Log(std::move(log)) {}
+    bool open(const QString& devicePath) override { return Line->open(devicePath); }
+    QString errorText() const override { return Line->errorText(); }
+    void close() override { Line->close(); }
+    void setup(uint32_t in, uint32_t out) override { Line->setup(in, out); }
+    void applyState(const TDCB& dcb) override { Line->applyState(dcb); }
+    void flushInput() override { Line->flushInput(); }
+    int read(uint8_t* destination, int maxBytes, std::chrono::microseconds timeout) override {
+        Line->watchCancel(CancelFd);
+        const auto begin = Clock::now();
+        const int count = Line->read(destination, maxBytes, timeout);
+        Log->add({begin, Clock::now(), count});
+        return count;
+    }
+    bool write(const uint8_t* source, int count) override { return Line->write(source, count); }
+
+private:
+    std::shared_ptr<ReadLog> Log;
+    std::unique_ptr<SerialLine> Line = makeTermiosSerialLine();
+};
 
 class PacedLine {
 protected:
@@ -67,7 +125,8 @@ protected:
         return std::equal(bytes.begin(), bytes.end(), driver.Buffer.get());
     }
 
-    TComDriver driver{makeTermiosSerialLine};
+    std::shared_ptr<ReadLog> reads = std::make_shared<ReadLog>();
+    TComDriver driver{[log = reads] { return std::make_unique<LoggedLine>(log); }};
     CompletionProbe probe{driver};
     std::unique_ptr<PacedResponder> responder;
 };
@@ -155,8 +214,10 @@ TEST_F(PacedTransaction, ASlowEndlessTrickleEndsWithTwoWithinTheStatedBound) {
     // A byte every WaitTime / 4 never lets the reply end by silence. At 256000 baud and WaitTime
     // 60 ms the bound is 2 x 32771 bytes at 128000 baud (2.560 s) + 33 x 60 ms + 250 ms; the
     // drain after it gives up 1.5 s + WaitTime later, since the trickle goes on. A very busy
-    // machine holds a byte of a pseudo-terminal back for longer than WaitTime at times, and
-    // the reply then ends by silence: such a run says nothing of the bound and is run again.
+    // machine holds a byte of a pseudo-terminal back for longer than WaitTime at times (the
+    // kernel hands it over from a worker thread of the ordinary class), and the reply then ends
+    // by silence: such a run says nothing of the bound and is run again, but only if the line
+    // really had nothing for WaitTime after its last byte.
     constexpr auto waitTime = 60ms;
     driver.WaitTime = uint16_t(waitTime.count());
     driver.SetBaudIndex(14);
@@ -164,9 +225,11 @@ TEST_F(PacedTransaction, ASlowEndlessTrickleEndsWithTwoWithinTheStatedBound) {
     std::pair<Completion, Clock::duration> run;
     for (int attempt = 0; attempt < 3; ++attempt) {
         serve(256000, {{1, testsupport::trickle(450, waitTime / 4, 256000)}});
+        reads->clear();
         run = transact(1);
         if (driver.WrongDataCause != WrongData::Length)
             break;
+        ASSERT_TRUE(reads->endsInASilenceOf(waitTime)) << "ended by a silence the line never had";
         std::cout << "the machine held the trickle back past WaitTime; run again\n";
     }
     const auto& [done, duration] = run;

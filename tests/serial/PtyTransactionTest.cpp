@@ -234,16 +234,31 @@ TEST_P(PtyLine, MissingPortGivesResultOneAtOnceAndCompletesOnce) {
     EXPECT_EQ(probe.completions.size(), 1u);
 }
 
-class LineSettings : public ::testing::TestWithParam<LineKind> {};
+// A pseudo-terminal of the test's own, for a line alone: the test plays the far end on the
+// master.
+class LineAlone : public ::testing::TestWithParam<LineKind> {
+protected:
+    void SetUp() override {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        ASSERT_TRUE(line->open(QString::fromLocal8Bit(::ptsname(master))))
+            << line->errorText().toStdString();
+    }
+    void TearDown() override {
+        line->close();
+        if (master >= 0)
+            ::close(master);
+    }
+
+    int master = -1;
+    std::unique_ptr<SerialLine> line = GetParam().make();
+};
 
 // A pseudo-terminal keeps PARODD and CMSPAR of what a line sets but always clears PARENB, so
 // there none and even look alike; odd, mark and space each leave marks of their own.
-TEST_P(LineSettings, EachParityCodeReachesTheTerminalAsItsFraming) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const QString slave = QString::fromLocal8Bit(::ptsname(master));
+TEST_P(LineAlone, EachParityCodeReachesTheTerminalAsItsFraming) {
     const struct {
         uint8_t parity;
         tcflag_t kept;
@@ -252,8 +267,6 @@ TEST_P(LineSettings, EachParityCodeReachesTheTerminalAsItsFraming) {
                  {TDCB::MarkParity, PARODD | CMSPAR},
                  {TDCB::EvenParity, 0},
                  {TDCB::SpaceParity, CMSPAR}};
-    const auto line = GetParam().make();
-    ASSERT_TRUE(line->open(slave)) << line->errorText().toStdString();
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.parity));
         TDCB dcb;
@@ -264,11 +277,27 @@ TEST_P(LineSettings, EachParityCodeReachesTheTerminalAsItsFraming) {
         ASSERT_EQ(::tcgetattr(master, &settings), 0);
         EXPECT_EQ(settings.c_cflag & (PARODD | CMSPAR), c.kept);
     }
-    line->close();
-    ::close(master);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineSettings, ::testing::Values(Termios, Qt),
+// The driver drains the line and confirms a silence with reads that do not wait.
+TEST_P(LineAlone, AReadThatDoesNotWaitGivesWhatHasCome) {
+    line->applyState(TDCB{});
+    uint8_t bytes[8] = {};
+    EXPECT_EQ(line->read(bytes, sizeof bytes, 0us), 0);
+    ASSERT_EQ(::write(master, "\x05\x06\x07", 3), 3);
+    // The pseudo-terminal hands the bytes over a moment after the write. No event loop runs
+    // here, as none runs on the driver's thread.
+    int got = 0;
+    for (const auto end = Clock::now() + 2s; got == 0 && Clock::now() < end;) {
+        got = line->read(bytes, sizeof bytes, 0us);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(got, 3);
+    EXPECT_EQ(bytes[0], 0x05);
+    EXPECT_EQ(bytes[2], 0x07);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineAlone, ::testing::Values(Termios, Qt),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class TermiosPty : public PtyTransaction, public ::testing::Test {

@@ -9,10 +9,6 @@
 #include <mutex>
 #include <thread>
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/prctl.h>
-
 namespace testsupport {
 namespace {
 
@@ -79,13 +75,7 @@ struct PacedResponder::Impl {
     }
 
     void serve() {
-        // Pauses and paces are timed in fractions of a millisecond; the default slack would add
-        // 50 µs to each wait.
-        prctl(PR_SET_TIMERSLACK, 1UL);
-        // A device keeps its pace whatever else the machine does; where real-time scheduling is
-        // allowed (as root), so does this one.
-        const sched_param realTime{1};
-        pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime);
+        sim::keepDevicePace();
         std::vector<uint8_t> pending;
         for (;;) {
             uint8_t input[64];
