@@ -71,9 +71,10 @@ void TMainForm::ToolButton3Click(QObject*) {
 }
 
 void TMainForm::ToolButton4Click(QObject*) {
-    PortSettings->FillFrom(*Store->Com);
-    if (PortSettings->exec() == QDialog::Accepted)
-        PortSettings->ApplyTo(*Store->Com);
+    TPortSettings* dialog = portSettings();
+    dialog->FillFrom(*Store->Com);
+    if (dialog->exec() == QDialog::Accepted)
+        dialog->ApplyTo(*Store->Com);
 }
 
 void TMainForm::ToolButton5Click(QObject*) {

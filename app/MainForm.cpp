@@ -79,7 +79,6 @@ TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget*
     resize(OuterSize);
     move(264, 130);
     FormCreate(this);
-    PortSettings = new TPortSettings(this);
 }
 
 TMainForm::~TMainForm() {
@@ -267,6 +266,12 @@ QFileDialog* TMainForm::saveDialog() {
         SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
     }
     return SaveDialog1;
+}
+
+TPortSettings* TMainForm::portSettings() {
+    if (!PortSettings)
+        PortSettings = new TPortSettings(this);
+    return PortSettings;
 }
 
 QFileDialog* TMainForm::fileDialog(const QString& name) {

@@ -186,7 +186,9 @@ public:
     std::array<TglPageControl*, 4> Pages{};
     std::unique_ptr<TQV> Store;
     TDateTime StartTime = 0;
+    // Made on first use, by portSettings(): most runs never open it.
     TPortSettings* PortSettings = nullptr;
+    TPortSettings* portSettings();
     // Made by the first "Графики"; refreshed with the page on view.
     TChartPanel* ChartWindow = nullptr;
     // Set by FormCreate when a sheet, grid or page control is missing; the window then closes

@@ -28,10 +28,16 @@ LoadOutcome load(const QString& path, TComDriver& driver, QString& reason) {
 }
 
 bool save(const QString& path, const TComDriver& driver, QString& reason) {
+    const QByteArray bytes = image(driver);
+    // Most exits change nothing: the file that holds these bytes already costs no write and no
+    // flush to the disk.
+    const files::ReadResult current = files::readFile(path, MaxFileSize);
+    if (current.status == files::ReadStatus::Read && current.bytes == bytes)
+        return true;
     // The fallback folder may not exist yet; a failure here shows when the file is opened.
     QDir().mkpath(QFileInfo(path).absolutePath());
     // A Config.ini that stays beside the executable in a folder we may not create files in.
-    return files::writeFile(path, image(driver), reason, files::WriteMode::AtomicOrInPlace);
+    return files::writeFile(path, bytes, reason, files::WriteMode::AtomicOrInPlace);
 }
 
 } // namespace config

@@ -192,7 +192,7 @@ TEST_F(WindowTexts, EveryTextOfTheWindowAndTheSettingsPageFits) {
 }
 
 TEST_F(WindowTexts, EveryTextOfThePortDialogFits) {
-    TPortSettings* dialog = form->PortSettings;
+    TPortSettings* dialog = form->portSettings();
     dialog->FillFrom(*form->Store->Com);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));

@@ -118,6 +118,26 @@ TEST_F(ConfigFile, ExitReplacesTheWholeOldFile) {
     EXPECT_LT(written().size(), 240);
 }
 
+TEST_F(ConfigFile, AnExitThatChangedNothingLeavesTheFileAsItIs) {
+    TComDriver driver;
+    QString reason;
+    ASSERT_TRUE(config::save(path(), driver, reason));
+    struct stat first {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &first), 0);
+    ASSERT_TRUE(config::save(path(), driver, reason));
+    struct stat same {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &same), 0);
+    // A write replaces the file through a new one beside it.
+    EXPECT_EQ(same.st_ino, first.st_ino);
+    driver.WaitTime = 777;
+    ASSERT_TRUE(config::save(path(), driver, reason));
+    struct stat changed {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &changed), 0);
+    EXPECT_NE(changed.st_ino, first.st_ino);
+    EXPECT_EQ(written(), config::image(driver));
+    EXPECT_TRUE(written().contains("WaitTime=777"));
+}
+
 TEST_F(ConfigFile, AnUnreadableFileLeavesTheDriverAndGivesTheReason) {
     // A folder in the file's place cannot be read by anyone, root included.
     ASSERT_TRUE(QDir(Folder.path()).mkdir("Config.ini"));
