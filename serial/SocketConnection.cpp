@@ -125,8 +125,14 @@ int SocketConnection::receive(uint8_t* destination, int maxBytes, Micros timeout
         return -1;
     for (bool waited = false;;) {
         const ssize_t n = ::recv(Fd, destination, size_t(maxBytes), MSG_DONTWAIT);
-        if (n > 0)
+        if (n > 0) {
+            // A converter that holds its next small answer until this one is acknowledged
+            // (Nagle) would otherwise wait for the kernel's delayed acknowledgement, 40 ms. The
+            // kernel leaves quick acknowledgement again on its own, so it is asked for anew.
+            const int on = 1;
+            ::setsockopt(Fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
             return int(n);
+        }
         if (n == 0)
             return -1; // the converter closed its end
         if (errno == EINTR)
