@@ -6,7 +6,7 @@
 //   whether the lines really run in parallel;
 // - one transaction over tcp:// beyond the reply time-out, for the driver and for a plain
 //   POSIX client (socket, write, poll until silence) taking turns on the same converter, with
-//   the median of the differences of each pair.
+//   the median of the differences of each pair; and the driver over rfc2217:// beside it.
 #include "Median.h"
 #include "serial/ComDriver.h"
 #include "sim/SimDevice.h"
@@ -232,19 +232,23 @@ void report(benchmark::State& state, const std::string& who, std::vector<Exchang
     state.counters[who + "_failures"] = failures;
 }
 
-// Argument: the reply time-out in ms. The driver's transactions take turns with the plain
-// client's on the same converter and simulator.
+// Arguments: the reply time-out in ms; the driver's line, 0 tcp:// or 1 rfc2217://. Over tcp://
+// the driver's transactions take turns with the plain client's on the same converter and
+// simulator. Over rfc2217:// (which a plain client cannot speak) the driver has a converter of
+// its own in front of a simulator of the same rate, and still takes turns with the plain client
+// on the raw one, so that both idle alike between their turns: this shows what the option's
+// negotiation adds.
 void BM_TcpTransaction(benchmark::State& state) {
     const auto waitTime = int(state.range(0));
-    const Lines lines(1, 2000000);
+    const Lines lines(2, 2000000); // line 0 raw, line 1 RFC 2217
     if (!lines.problem.empty()) {
         state.SkipWithError(lines.problem.c_str());
         return;
     }
-    const QString url = lines.url(0);
-    const auto port = uint16_t(url.mid(url.lastIndexOf(u':') + 1).toUInt());
+    const QString raw = lines.url(0);
+    const auto port = uint16_t(raw.mid(raw.lastIndexOf(u':') + 1).toUInt());
     TComDriver driver;
-    driver.SetPortMapping(0, url);
+    driver.SetPortMapping(0, lines.url(int(state.range(1))));
     driver.WaitTime = uint16_t(waitTime);
     std::vector<uint8_t> buffer(65536);
     std::vector<Exchange> ours, plain;
@@ -265,9 +269,11 @@ void BM_TcpTransaction(benchmark::State& state) {
 BENCHMARK(BM_CollectFleet)->Iterations(5)->UseManualTime()->Unit(benchmark::kSecond);
 
 BENCHMARK(BM_TcpTransaction)
-    ->ArgNames({"wait_ms"})
-    ->Arg(50)
-    ->Arg(200)
+    ->ArgNames({"wait_ms", "rfc2217"})
+    ->Args({50, 0})
+    ->Args({200, 0})
+    ->Args({50, 1})
+    ->Args({200, 1})
     ->Iterations(61)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
