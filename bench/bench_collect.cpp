@@ -55,7 +55,7 @@ double seconds(Clock::duration d) {
 struct Lines {
     explicit Lines(int count, int baud) {
         if (Ser2net::program().isEmpty()) {
-            problem = "ser2net is not installed (Debian package ser2net)";
+            problem = Ser2net::NotInstalled;
             return;
         }
         for (int i = 0; i < count; ++i) {
