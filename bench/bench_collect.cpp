@@ -5,7 +5,8 @@
 //   runs taking turns so that all meet the same load; the ratio to the slowest share tells
 //   whether the lines really run in parallel;
 // - one transaction over tcp:// beyond the reply time-out, for the driver and for a plain
-//   POSIX client (socket, write, poll until silence) taking turns on the same converter.
+//   POSIX client (socket, write, poll until silence) taking turns on the same converter, with
+//   the median of the differences of each pair.
 #include "Median.h"
 #include "serial/ComDriver.h"
 #include "sim/SimDevice.h"
@@ -54,7 +55,7 @@ double seconds(Clock::duration d) {
 struct Lines {
     explicit Lines(int count, int baud) {
         if (Ser2net::program().isEmpty()) {
-            problem = "ser2net is not installed (Debian package ser2net)";
+            problem = Ser2net::NotInstalled;
             return;
         }
         for (int i = 0; i < count; ++i) {
@@ -254,8 +255,11 @@ void BM_TcpTransaction(benchmark::State& state) {
     }
     report(state, "driver", ours, waitTime / 1e3);
     report(state, "plain", plain, waitTime / 1e3);
-    state.counters["driver_minus_plain_ms"] =
-        state.counters["driver_beyond_wait_ms"] - state.counters["plain_beyond_wait_ms"];
+    // Each of ours against the plain one right after it, which met the same load.
+    std::vector<double> extra;
+    for (size_t i = 1; i < ours.size(); ++i)
+        extra.push_back((ours[i].wallSeconds - plain[i].wallSeconds) * 1e3);
+    state.counters["driver_minus_plain_ms"] = median(extra);
 }
 
 BENCHMARK(BM_CollectFleet)->Iterations(5)->UseManualTime()->Unit(benchmark::kSecond);
@@ -264,7 +268,7 @@ BENCHMARK(BM_TcpTransaction)
     ->ArgNames({"wait_ms"})
     ->Arg(50)
     ->Arg(200)
-    ->Iterations(31)
+    ->Iterations(61)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -31,7 +31,7 @@ class Collect : public testing::Test {
 protected:
     void SetUp() override {
         if (Ser2net::program().isEmpty())
-            GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
+            GTEST_SKIP() << Ser2net::NotInstalled;
     }
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }

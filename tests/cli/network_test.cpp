@@ -2,6 +2,7 @@
 // simulator, raw and RFC 2217, started privately by each test.
 #include "ToolProcess.h"
 #include "sim/SimDevice.h"
+#include "tests/support/ConverterTest.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/Ser2net.h"
@@ -20,27 +21,13 @@ using namespace std::chrono_literals;
 using named::PrintTo;
 using testsupport::Ser2net;
 
-struct ModeCase {
-    const char* name;
-    Ser2net::Mode mode;
-};
-
 QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class NetworkRead : public testing::TestWithParam<ModeCase> {
+class NetworkRead : public testsupport::ConverterTest {
 protected:
-    void serve(const sim::Options& options) {
-        if (Ser2net::program().isEmpty())
-            GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
-        line = std::make_unique<testsupport::DeviceBehindConverter>(options, GetParam().mode);
-        ASSERT_TRUE(line->ready()) << line->problem.toStdString();
-        device = line->device.get();
-        converter = line->converter.get();
-    }
-
     QString pty() const { return line->pty(); }
 
     // Once the device has a request, after a moment for the reply to get going.
@@ -60,9 +47,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<testsupport::DeviceBehindConverter> line;
-    sim::Device* device = nullptr;
-    Ser2net* converter = nullptr;
     std::thread helper;
 };
 
@@ -124,9 +108,7 @@ TEST_P(NetworkRead, EndsWithWrongDataWhenTheConverterStopsAnswering) {
     EXPECT_TRUE(run.err.contains("wrong length")) << run.err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, NetworkRead,
-                         testing::Values(ModeCase{"Raw", Ser2net::Mode::Raw},
-                                         ModeCase{"Rfc2217", Ser2net::Mode::Rfc2217}),
+INSTANTIATE_TEST_SUITE_P(Modes, NetworkRead, testing::ValuesIn(testsupport::ConverterModes),
                          named::CaseName{});
 
 TEST(NetworkReadOpen, ExitsOneWithTheReasonWhenNothingListens) {

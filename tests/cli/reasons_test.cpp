@@ -109,8 +109,8 @@ TEST_P(Reasons, SpeakTheOperatorsLanguageAndStayAsTheyWereInEnglish) {
     freelocale(russianLocale);
     const QString russian = firstErrorLine(arguments, "ru_RU.UTF-8");
     EXPECT_TRUE(russian.contains(inFolder(QString::fromUtf8(c.russian)))) << russian.toStdString();
-    QSet<QString> allowed = latinWords(arguments.join(u' ') + QStringLiteral(" zidave-cli ") +
-                                       QString::fromUtf8(c.kept));
+    const QSet<QString> allowed = latinWords(arguments.join(u' ') + QStringLiteral(" zidave-cli ") +
+                                             QString::fromUtf8(c.kept));
     const QSet<QString> english = latinWords(russian) - allowed;
     EXPECT_TRUE(english.isEmpty())
         << "English left: " << QStringList(english.values()).join(u' ').toStdString()

@@ -4,19 +4,25 @@
 
 namespace testhistory {
 
+QSqlDatabase plainConnection(const history::Location& where, const QString& name) {
+    const bool server = where.engine == history::Location::Postgres;
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+    if (server) {
+        db.setHostName(where.host);
+        if (where.port != 0)
+            db.setPort(where.port);
+        db.setUserName(where.user);
+        db.setDatabaseName(where.database);
+    } else {
+        db.setDatabaseName(where.file);
+    }
+    return db;
+}
+
 HeldHistory::HeldHistory(const history::Location& where) {
     const bool server = where.engine == history::Location::Postgres;
-    Db = QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                   Name);
-    if (server) {
-        Db.setHostName(where.host);
-        if (where.port != 0)
-            Db.setPort(where.port);
-        Db.setUserName(where.user);
-        Db.setDatabaseName(where.database);
-    } else {
-        Db.setDatabaseName(where.file);
-    }
+    Db = plainConnection(where, Name);
     if (!Db.open())
         return;
     QSqlQuery query(Db);

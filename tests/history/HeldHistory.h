@@ -9,6 +9,9 @@
 
 namespace testhistory {
 
+// A connection of another program to the history's database, under the connection name given.
+QSqlDatabase plainConnection(const history::Location& where, const QString& name);
+
 class HeldHistory {
 public:
     explicit HeldHistory(const history::Location& where);

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -128,6 +129,45 @@ TEST_F(HistoryFile, AFileThatIsNoDatabaseIsRefusedAndLeftAsItIs) {
     EXPECT_TRUE(run.err.contains("not a history database: not an SQLite file; left as it is"))
         << run.err.toStdString();
     EXPECT_EQ(folderState(Dir.path()), before);
+}
+
+// A history on a disk that fills up during the write: the operator is told the disk is full and
+// how much is left, and nothing of the read is kept. The disk is a small tmpfs mounted in a
+// mount namespace of the test's own, so nothing of the machine's is touched.
+TEST_F(HistoryFile, AFullDiskIsSaidToBeFullAndKeepsNothing) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small file system in a namespace of its own";
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "no unshare to make a mount namespace of its own";
+    TArchive archive;
+    for (int i = 0; i < 24000; ++i)
+        archive.Events[static_cast<std::size_t>(i % 12)].push_back(
+            {encodeDateTime(QDate(2000, 1 + i / 2000, 1 + i % 28), QTime(i % 24, i % 60)), 3,
+             static_cast<uint16_t>(i)});
+    const QString large = Dir.filePath(QStringLiteral("large.qv"));
+    ASSERT_TRUE(testhistory::writeArchiveFile(large, archive));
+    const QString disk = Dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    // Room for the tables, not for 24 000 events.
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=256k zidave-test \"$3\" || exit 100\n"
+        "\"$1\" import \"$2\" --device ПС --read-at 2026-03-01 --db \"$3/history.sqlite\"\n"
+        "echo \"import=$?\"\n"
+        "\"$1\" history --devices --db \"$3/history.sqlite\"\n"
+        "echo \"devices=$?\"\n");
+    const ToolRun run = runTool({QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                 script, QStringLiteral("sh"), toolPath(), large, disk},
+                                plainEnvironment(), unshare);
+    if (!run.out.contains("import="))
+        GTEST_SKIP() << "no private mount namespace with a tmpfs here: " << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("import=74\n")) << run.out.toStdString();
+    const QRegularExpression full(QStringLiteral(
+        "not kept in the history: .*history\\.sqlite: the disk is full \\(\\d+ KiB free; "));
+    EXPECT_TRUE(full.match(QString::fromUtf8(run.err)).hasMatch()) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("devices=0\n")) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains("ПС"))
+        << "nothing of the read is kept: " << run.out.toStdString();
 }
 
 struct CutCase {

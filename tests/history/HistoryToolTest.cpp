@@ -1,6 +1,7 @@
 // zidave-cli read, import and history against both engines, run as processes the way scripts
 // and cron run them.
 #include "ArchiveFixture.h"
+#include "HeldHistory.h"
 #include "HistoryBackend.h"
 
 #include "data/ArchiveFile.h"
@@ -494,6 +495,64 @@ INSTANTIATE_TEST_SUITE_P(Engines, StalledServer, testing::Values(Engine::Postgre
                          testhistory::engineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, HistoryTool, testing::Values(Engine::Sqlite, Engine::Postgres),
+                         testhistory::engineName);
+
+class ForeignServerDatabase : public HistoryTool {
+protected:
+    // The tables of the database's schema and the other program's rows, as it sees them.
+    QString state() {
+        QString seen;
+        {
+            QSqlDatabase other = testhistory::plainConnection(Where, QStringLiteral("other"));
+            QSqlQuery query(other);
+            if (other.open() &&
+                query.exec(QStringLiteral(
+                    "SELECT (SELECT string_agg(tablename, ',' ORDER BY tablename) FROM "
+                    "pg_catalog.pg_tables WHERE schemaname = current_schema()), "
+                    "(SELECT string_agg(text, ',' ORDER BY text) FROM notes)")) &&
+                query.next())
+                seen = query.value(0).toString() + u'|' + query.value(1).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        return seen;
+    }
+};
+
+// A database on the server with another program's tables and none of the history's is
+// neither read nor taken over: 74, and not a table added or a row changed.
+TEST_P(ForeignServerDatabase, IsRefusedWith74AndLeftAsItWas) {
+    {
+        QSqlDatabase other = testhistory::plainConnection(Where, QStringLiteral("other"));
+        ASSERT_TRUE(other.open());
+        QSqlQuery query(other);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE notes (text TEXT)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO notes VALUES ('kept')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    const QString before = state();
+    ASSERT_EQ(before, QStringLiteral("notes|kept"));
+    TArchive archive;
+    archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
+    writeArchive(file(QStringLiteral("read.qv")), archive);
+    const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
+                             QStringLiteral("--device"), QStringLiteral("ПС"),
+                             QStringLiteral("--db"),     dbArgument()};
+    const QStringList devices{QStringLiteral("history"), QStringLiteral("--devices"),
+                              QStringLiteral("--db"), dbArgument()};
+    for (const QStringList& arguments : {import, devices}) {
+        const ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.exitCode, 74) << run.err.toStdString();
+        EXPECT_TRUE(
+            run.err.contains((dbArgument() + QStringLiteral(": not a history database: it holds 1 "
+                                                            "tables of another program; left as it "
+                                                            "is"))
+                                 .toUtf8()))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(state(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ForeignServerDatabase, testing::Values(Engine::Postgres),
                          testhistory::engineName);
 
 TEST(HistoryToolUsage, AUrlWithAPasswordIsRefused) {

@@ -5,6 +5,7 @@
 #include "serial/SocketConnection.h"
 #include "serial/TelnetComPort.h"
 #include "sim/SimDevice.h"
+#include "tests/support/ConverterTest.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/Sanitized.h"
@@ -33,24 +34,13 @@ using named::PrintTo;
 
 constexpr uint8_t Command = 0xA4;
 
-struct ModeCase {
-    const char* name;
-    Ser2net::Mode mode;
-};
-
-const ModeCase Modes[] = {{"Raw", Ser2net::Mode::Raw}, {"Rfc2217", Ser2net::Mode::Rfc2217}};
-
-class NetworkLine : public ::testing::TestWithParam<ModeCase> {
+class NetworkLine : public testsupport::ConverterTest {
 protected:
     // The simulator behind a converter of the case's mode, wired to COM1.
     void serve(const sim::Options& options) {
-        if (Ser2net::program().isEmpty())
-            GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
-        line = std::make_unique<testsupport::DeviceBehindConverter>(options, GetParam().mode);
-        ASSERT_TRUE(line->ready()) << line->problem.toStdString();
-        device = line->device.get();
-        converter = line->converter.get();
-        driver.SetPortMapping(0, converter->url(0));
+        ConverterTest::serve(options);
+        if (converter)
+            driver.SetPortMapping(0, converter->url(0));
     }
 
     Completion transact() {
@@ -60,9 +50,6 @@ protected:
         return probe.completions.size() > before ? probe.completions.back() : Completion{};
     }
 
-    std::unique_ptr<testsupport::DeviceBehindConverter> line;
-    sim::Device* device = nullptr;
-    Ser2net* converter = nullptr;
     TComDriver driver;
     CompletionProbe probe{driver};
 };
@@ -118,7 +105,8 @@ TEST_P(NetworkLine, GivesNoReplyFromAStoppedConverter) {
     EXPECT_LT(done.at - started, 1500ms);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, NetworkLine, ::testing::ValuesIn(Modes), named::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Modes, NetworkLine, ::testing::ValuesIn(testsupport::ConverterModes),
+                         named::CaseName{});
 
 // Where a transaction over the network stands when it is cancelled.
 enum class Stage {
@@ -196,7 +184,7 @@ protected:
 // code would show in every one; the bound on each catches one that hangs on a timer.
 TEST_P(NetworkCancel, EndsTheReadWithResultThreeWithinTwentyMilliseconds) {
     if (GetParam().stage == Stage::MidReply && Ser2net::program().isEmpty())
-        GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
+        GTEST_SKIP() << Ser2net::NotInstalled;
     std::vector<double> took;
     for (int i = 0; i < 3; ++i) {
         const std::optional<double> ms = cancelOnce();
@@ -215,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, NetworkCancel, ::testing::ValuesIn(CancelCases)
 
 TEST(NetworkLineSettings, ReachTheDeviceLineThroughRfc2217Only) {
     if (Ser2net::program().isEmpty())
-        GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
+        GTEST_SKIP() << Ser2net::NotInstalled;
     const Ser2net::Mode modes[] = {Ser2net::Mode::Rfc2217, Ser2net::Mode::Raw};
     // A raw converter keeps the settings of its own configuration. The kernel clears the
     // parity bit of every pseudo-terminal, so the device's line shows no parity whatever the
@@ -245,7 +233,7 @@ TEST(NetworkLineSettings, ReachTheDeviceLineThroughRfc2217Only) {
 
 TEST(NetworkLineSettings, AreAnsweredByTheConverterAsSent) {
     if (Ser2net::program().isEmpty())
-        GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
+        GTEST_SKIP() << Ser2net::NotInstalled;
     sim::Device device({});
     std::string error;
     ASSERT_TRUE(device.start(error)) << error;

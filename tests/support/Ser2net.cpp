@@ -23,7 +23,7 @@ QString Ser2net::program() {
 Ser2net::Ser2net(const std::vector<Route>& routes) : Routes(routes) {
     const QString executable = program();
     if (executable.isEmpty()) {
-        Problem = QStringLiteral("ser2net is not installed (Debian package ser2net)");
+        Problem = QString::fromLatin1(NotInstalled);
         return;
     }
     // The device's own rate does not matter on a pseudo-terminal; RFC 2217 changes it.

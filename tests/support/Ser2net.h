@@ -23,6 +23,7 @@ public:
 
     // The program, or an empty string when the machine has none.
     static QString program();
+    static constexpr const char* NotInstalled = "ser2net is not installed (Debian package ser2net)";
 
     // Starts it and waits until every port takes connections; started() tells.
     explicit Ser2net(const std::vector<Route>& routes);
