@@ -5,10 +5,13 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -49,6 +52,20 @@ void run(benchmark::State& state, const std::string& program) {
     }
 }
 
+// Milliseconds from the spawn to the end of program, or a negative number if it failed.
+double timedRun(const std::string& program) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!runToFirstFrame(program))
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void BM_Startup_BareTableView(benchmark::State& state) {
     static const Sandbox sandbox;
     run(state, ZIDAVE_PEER_PATH);
@@ -60,6 +77,34 @@ void BM_Startup_Window(benchmark::State& state) {
     run(state, sandbox.window);
 }
 BENCHMARK(BM_Startup_Window)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Both programs in turn, once each an iteration, so that the machine's drift falls on both
+// alike; the ratio is the median of the pairs' ratios. The time is the window's.
+void BM_Startup_WindowAgainstPeerInTurn(benchmark::State& state) {
+    static const Sandbox sandbox;
+    std::vector<double> peer;
+    std::vector<double> window;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double peerMs = timedRun(ZIDAVE_PEER_PATH);
+        const double windowMs = timedRun(sandbox.window);
+        if (peerMs < 0 || windowMs < 0) {
+            state.SkipWithError("a program did not end by itself after its first frame");
+            return;
+        }
+        state.SetIterationTime(windowMs / 1000);
+        peer.push_back(peerMs);
+        window.push_back(windowMs);
+        ratios.push_back(windowMs / peerMs);
+    }
+    state.counters["peer_ms"] = median(peer);
+    state.counters["window_ms"] = median(window);
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(BM_Startup_WindowAgainstPeerInTurn)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0)
+    ->UseManualTime();
 
 } // namespace
 

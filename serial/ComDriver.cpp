@@ -28,8 +28,10 @@ constexpr auto TimeMargin = 100ms;
 // Bits of one byte on the line: start bit, data bits, parity bit and stop bits.
 double bitsPerByte(const TDCB& dcb) {
     const double dataBits = dcb.ByteSize >= 5 && dcb.ByteSize <= 8 ? dcb.ByteSize : 8;
-    const double stopBits = dcb.StopBits == 0 ? 1 : dcb.StopBits == 1 ? 1.5 : 2;
-    return 1 + dataBits + (dcb.Parity ? 1 : 0) + stopBits;
+    const double stopBits = dcb.StopBits == TDCB::OneStopBit            ? 1
+                            : dcb.StopBits == TDCB::OneAndAHalfStopBits ? 1.5
+                                                                        : 2;
+    return 1 + dataBits + (dcb.Parity != TDCB::NoParity ? 1 : 0) + stopBits;
 }
 
 double lineRate(const TDCB& dcb) {

@@ -13,7 +13,7 @@ struct TDCB {
     uint16_t XoffLim = 0;
     uint8_t ByteSize = 8;
     uint8_t Parity = NoParity;
-    uint8_t StopBits = 0; // 0 one, 1 one and a half, 2 two
+    uint8_t StopBits = OneStopBit;
     char XonChar = 0;
     char XoffChar = 0;
     char ErrorChar = 0;
@@ -29,6 +29,11 @@ struct TDCB {
     static constexpr uint8_t EvenParity = 2;
     static constexpr uint8_t MarkParity = 3;
     static constexpr uint8_t SpaceParity = 4;
+
+    // The values of StopBits.
+    static constexpr uint8_t OneStopBit = 0;
+    static constexpr uint8_t OneAndAHalfStopBits = 1;
+    static constexpr uint8_t TwoStopBits = 2;
 
     uint8_t DtrControl() const { return (Flags >> 4) & 3u; }
     void SetDtrControl(uint8_t mode) { Flags = (Flags & ~(3u << 4)) | ((mode & 3u) << 4); }

@@ -34,9 +34,9 @@ QSerialPort::Parity parityOf(uint8_t parity) {
 
 QSerialPort::StopBits stopBitsOf(uint8_t stopBits) {
     switch (stopBits) {
-    case 1:
+    case TDCB::OneAndAHalfStopBits:
         return QSerialPort::OneAndHalfStop;
-    case 2:
+    case TDCB::TwoStopBits:
         return QSerialPort::TwoStop;
     default:
         return QSerialPort::OneStop;

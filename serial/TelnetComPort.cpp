@@ -1,5 +1,7 @@
 #include "TelnetComPort.h"
 
+#include "PortConfig.h"
+
 #include <libtelnet.h>
 
 #include <algorithm>
@@ -116,14 +118,17 @@ void TelnetComPort::setDataSize(uint8_t bits) {
 }
 
 void TelnetComPort::setParity(uint8_t parity) {
-    // The option counts from 1: none, odd, even, mark, space.
-    const uint8_t value = uint8_t(std::min<uint8_t>(parity, 4) + 1);
+    // The option counts from 1 in the device control block's order: none, odd, even, mark,
+    // space.
+    const uint8_t value = uint8_t(std::min(parity, TDCB::SpaceParity) + 1);
     sendCommand(SetParity, &value, 1);
 }
 
 void TelnetComPort::setStopBits(uint8_t stopBits) {
     // The option's codes: 1 one, 2 two, 3 one and a half.
-    const uint8_t value = stopBits == 0 ? 1 : stopBits == 1 ? 3 : 2;
+    const uint8_t value = stopBits == TDCB::OneStopBit            ? 1
+                          : stopBits == TDCB::OneAndAHalfStopBits ? 3
+                                                                  : 2;
     sendCommand(SetStopSize, &value, 1);
 }
 

@@ -137,7 +137,7 @@ termios desiredTermios(termios t, const TDCB& dcb) {
         break;
     }
     // Linux has no one and a half stop bits; it takes two, as for a five-bit frame.
-    if (dcb.StopBits != 0)
+    if (dcb.StopBits != TDCB::OneStopBit)
         t.c_cflag |= CSTOPB;
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
     t.c_cc[VMIN] = 0;

@@ -20,6 +20,19 @@ QSqlDatabase plainConnection(const history::Location& where, const QString& name
     return db;
 }
 
+QString plainValue(const history::Location& where, const QString& sql) {
+    const QString name = QStringLiteral("plain-value");
+    QString value;
+    {
+        QSqlDatabase db = plainConnection(where, name);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(sql) && query.next())
+            value = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
 HeldHistory::HeldHistory(const history::Location& where) {
     const bool server = where.engine == history::Location::Postgres;
     Db = plainConnection(where, Name);

@@ -11,6 +11,9 @@ namespace testhistory {
 
 // A connection of another program to the history's database, under the connection name given.
 QSqlDatabase plainConnection(const history::Location& where, const QString& name);
+// The first value of a statement run through such a connection; empty when it fails or
+// gives no row.
+QString plainValue(const history::Location& where, const QString& sql);
 
 class HeldHistory {
 public:

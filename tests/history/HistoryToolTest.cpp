@@ -222,6 +222,33 @@ TEST_P(HistoryTool, AReadOfOneArchiveIsKeptWithoutItsDefaultSettings) {
     EXPECT_EQ(query.value(0).toInt(), 0);
 }
 
+// A history last written before the collector's log came, read by a user's `history`: it
+// answers as it is and leaves the schema at its version.
+TEST_P(HistoryTool, AnOlderSchemaIsReadAsItIs) {
+    TArchive archive;
+    archive.Events[4] = {{at("2000-12-31T23:59:59"), 3, 2000}};
+    writeArchive(file(QStringLiteral("read.qv")), archive);
+    ASSERT_EQ(runTool({QStringLiteral("import"), file(QStringLiteral("read.qv")),
+                       QStringLiteral("--device"), QStringLiteral("ПС"), QStringLiteral("--db"),
+                       dbArgument(), QStringLiteral("--read-at"), QStringLiteral("2026-01-02")})
+                  .exitCode,
+              0);
+    const auto plain = [this](const QString& sql) { return testhistory::plainValue(Where, sql); };
+    plain(QStringLiteral("DROP TABLE attempts"));
+    plain(QStringLiteral("UPDATE schema_version SET version = 1"));
+    ASSERT_EQ(plain(QStringLiteral("SELECT version FROM schema_version")), QStringLiteral("1"));
+    const ToolRun devices = runTool({QStringLiteral("history"), QStringLiteral("--devices"),
+                                     QStringLiteral("--db"), dbArgument()});
+    EXPECT_EQ(devices.exitCode, 0) << devices.err.toStdString();
+    EXPECT_TRUE(devices.out.contains("\nПС\t")) << devices.out.toStdString();
+    const ToolRun events = runTool({QStringLiteral("history"), QStringLiteral("--device"),
+                                    QStringLiteral("ПС"), QStringLiteral("--list"),
+                                    QStringLiteral("4"), QStringLiteral("--db"), dbArgument()});
+    EXPECT_EQ(events.exitCode, 0) << events.err.toStdString();
+    EXPECT_EQ(events.out.count('\n'), 3) << events.out.toStdString();
+    EXPECT_EQ(plain(QStringLiteral("SELECT version FROM schema_version")), QStringLiteral("1"));
+}
+
 TEST_P(HistoryTool, TheQueryPrintsTheGridTextsWithRealYears) {
     TArchive archive;
     archive.Events[4] = {{at("2000-12-31T23:59:59"), 3, 2000},
@@ -501,20 +528,11 @@ class ForeignServerDatabase : public HistoryTool {
 protected:
     // The tables of the database's schema and the other program's rows, as it sees them.
     QString state() {
-        QString seen;
-        {
-            QSqlDatabase other = testhistory::plainConnection(Where, QStringLiteral("other"));
-            QSqlQuery query(other);
-            if (other.open() &&
-                query.exec(QStringLiteral(
-                    "SELECT (SELECT string_agg(tablename, ',' ORDER BY tablename) FROM "
-                    "pg_catalog.pg_tables WHERE schemaname = current_schema()), "
-                    "(SELECT string_agg(text, ',' ORDER BY text) FROM notes)")) &&
-                query.next())
-                seen = query.value(0).toString() + u'|' + query.value(1).toString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
-        return seen;
+        return testhistory::plainValue(
+            Where, QStringLiteral("SELECT (SELECT string_agg(tablename, ',' ORDER BY tablename) "
+                                  "FROM pg_catalog.pg_tables WHERE schemaname = "
+                                  "current_schema()) || '|' || (SELECT string_agg(text, ',' "
+                                  "ORDER BY text) FROM notes)"));
     }
 };
 

@@ -279,6 +279,19 @@ TEST_P(LineAlone, EachParityCodeReachesTheTerminalAsItsFraming) {
     }
 }
 
+TEST_P(LineAlone, TwoStopBitsReachTheTerminalAndOneTakesThemAway) {
+    for (const auto& [stopBits, set] :
+         {std::pair{TDCB::TwoStopBits, true}, std::pair{TDCB::OneStopBit, false}}) {
+        SCOPED_TRACE(int(stopBits));
+        TDCB dcb;
+        dcb.StopBits = stopBits;
+        line->applyState(dcb);
+        termios settings{};
+        ASSERT_EQ(::tcgetattr(master, &settings), 0);
+        EXPECT_EQ((settings.c_cflag & CSTOPB) != 0, set);
+    }
+}
+
 // The driver drains the line and confirms a silence with reads that do not wait.
 TEST_P(LineAlone, AReadThatDoesNotWaitGivesWhatHasCome) {
     line->applyState(TDCB{});
