@@ -269,6 +269,39 @@ TEST(NetworkLineSettings, AreAnsweredByTheConverterAsSent) {
     EXPECT_EQ(telnet.acknowledgedValue(TelnetComPort::SetStopSize), 2u);
 }
 
+// The option and the frame are answered in a few small packets, which ser2net holds until the
+// one before is acknowledged: a line that left its acknowledgements to the kernel's delay paid
+// 40 ms for each transaction.
+TEST(NetworkLineSettings, CostAnRfc2217TransactionMillisecondsOnly) {
+    if (Ser2net::program().isEmpty())
+        GTEST_SKIP() << Ser2net::NotInstalled;
+    testsupport::DeviceBehindConverter raw({}, Ser2net::Mode::Raw);
+    testsupport::DeviceBehindConverter telnet({}, Ser2net::Mode::Rfc2217);
+    ASSERT_TRUE(raw.ready()) << raw.problem.toStdString();
+    ASSERT_TRUE(telnet.ready()) << telnet.problem.toStdString();
+    TComDriver rawDriver, telnetDriver;
+    CompletionProbe rawProbe(rawDriver), telnetProbe(telnetDriver);
+    rawDriver.SetPortMapping(0, raw.converter->url(0));
+    telnetDriver.SetPortMapping(0, telnet.converter->url(0));
+    std::vector<double> extra;
+    for (size_t i = 1; i <= 5; ++i) {
+        const auto timed = [](TComDriver& driver, CompletionProbe& probe, size_t count) {
+            driver.WaitTime = 300; // kept by a loaded machine too
+            const auto started = Clock::now();
+            EXPECT_TRUE(driver.StartTransaction(1, Command));
+            EXPECT_TRUE(probe.waitFor(count, 10s));
+            EXPECT_EQ(probe.completions.back().result, TComDriver::ResultOk);
+            return std::chrono::duration<double, std::milli>(probe.completions.back().at - started)
+                .count();
+        };
+        const double telnetMs = timed(telnetDriver, telnetProbe, i);
+        extra.push_back(telnetMs - timed(rawDriver, rawProbe, i));
+    }
+    std::sort(extra.begin(), extra.end());
+    std::printf("[ measure ] RFC 2217 beyond raw: %.2f ms (median of five)\n", extra[2]);
+    EXPECT_LT(extra[2], 15);
+}
+
 TEST(NetworkLineOpen, NamesARefusedConnectionAtOnce) {
     const uint16_t port = testsupport::freePort();
     for (const char* scheme : {"tcp", "rfc2217"}) {
