@@ -66,6 +66,16 @@ void writeArchive(const QString& path, const TArchive& archive,
 class HistoryTool : public testhistory::HistoryBackend {
 protected:
     QString file(const QString& name) const { return Dir.filePath(name); }
+
+    // read.qv with one event, and the import that keeps it under ПС.
+    QStringList importOfOneEvent() {
+        TArchive archive;
+        archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
+        writeArchive(file(QStringLiteral("read.qv")), archive);
+        return {QStringLiteral("import"),   file(QStringLiteral("read.qv")),
+                QStringLiteral("--device"), QStringLiteral("ПС"),
+                QStringLiteral("--db"),     dbArgument()};
+    }
 };
 
 TEST_P(HistoryTool, EightImportersAtOnceLoseAndDoubleNothing) {
@@ -288,12 +298,7 @@ TEST_P(HistoryTool, TheQueryPrintsTheGridTextsWithRealYears) {
 }
 
 TEST_P(HistoryTool, ANewerSchemaIsRefusedWithItsReason) {
-    TArchive archive;
-    archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
-    writeArchive(file(QStringLiteral("read.qv")), archive);
-    const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
-                             QStringLiteral("--device"), QStringLiteral("ПС"),
-                             QStringLiteral("--db"),     dbArgument()};
+    const QStringList import = importOfOneEvent();
     ASSERT_EQ(runTool(import).exitCode, 0);
     {
         history::HistoryDatabase database;
@@ -412,12 +417,7 @@ private:
 class HistoryWait : public HistoryTool {
 protected:
     QStringList importOfOneRead() {
-        TArchive archive;
-        archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
-        writeArchive(file(QStringLiteral("read.qv")), archive);
-        const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
-                                 QStringLiteral("--device"), QStringLiteral("ПС"),
-                                 QStringLiteral("--db"),     dbArgument()};
+        const QStringList import = importOfOneEvent();
         const ToolRun first = runTool(
             import + QStringList{QStringLiteral("--read-at"), QStringLiteral("2026-01-01")});
         return first.exitCode == 0 ? import : QStringList();
@@ -549,12 +549,7 @@ TEST_P(ForeignServerDatabase, IsRefusedWith74AndLeftAsItWas) {
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
     const QString before = state();
     ASSERT_EQ(before, QStringLiteral("notes|kept"));
-    TArchive archive;
-    archive.Events[0] = {{at("2000-02-10T10:00:00"), 3, 200}};
-    writeArchive(file(QStringLiteral("read.qv")), archive);
-    const QStringList import{QStringLiteral("import"),   file(QStringLiteral("read.qv")),
-                             QStringLiteral("--device"), QStringLiteral("ПС"),
-                             QStringLiteral("--db"),     dbArgument()};
+    const QStringList import = importOfOneEvent();
     const QStringList devices{QStringLiteral("history"), QStringLiteral("--devices"),
                               QStringLiteral("--db"), dbArgument()};
     for (const QStringList& arguments : {import, devices}) {
