@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
-#include <ctime>
+#include "CancellableWait.h"
+
 #include <poll.h>
 #include <termios.h>
 #endif
@@ -132,20 +132,9 @@ private:
     // QSerialPort's own waits count in milliseconds and cannot watch the cancel event. True
     // when the port has input or has gone.
     bool waitForInput(std::chrono::microseconds timeout) {
-        pollfd fds[2] = {{int(port.handle()), POLLIN, 0}, { CancelFd, POLLIN, 0 }};
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::max(timeout, std::chrono::microseconds(0));
-        for (;;) {
-            const int64_t left =
-                std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                         deadline - std::chrono::steady_clock::now())
-                                         .count());
-            const timespec limit{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
-            const int ready = ::ppoll(fds, CancelFd >= 0 ? 2 : 1, &limit, nullptr);
-            if (ready < 0 && errno == EINTR)
-                continue;
-            return ready > 0 && !fds[1].revents;
-        }
+        short revents = 0;
+        return serial::waitForEvents(int(port.handle()), POLLIN, timeout, CancelFd, revents) ==
+               serial::WaitResult::Ready;
     }
 #else
     // Elsewhere the cancel event is no descriptor and the wait is QSerialPort's; what came, or

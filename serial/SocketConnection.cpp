@@ -1,8 +1,9 @@
 #include "SocketConnection.h"
 
+#include "CancellableWait.h"
+
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -21,29 +22,6 @@ constexpr int SendTimeoutMs = 2000;
 
 QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-timespec timespecOf(Micros time) {
-    return {time_t(time.count() / 1000000), long(time.count() % 1000000) * 1000};
-}
-
-enum class Ready { Yes, TimedOut, Cancelled };
-
-// Waits for events on fd, or the cancel event, for at most timeout.
-Ready waitFor(int fd, short events, Micros timeout, int cancelFd, short& revents) {
-    pollfd fds[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
-    for (;;) {
-        const timespec limit = timespecOf(timeout);
-        const int ready = ::ppoll(fds, cancelFd >= 0 ? 2 : 1, &limit, nullptr);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready > 0 && cancelFd >= 0 && fds[1].revents)
-            return Ready::Cancelled;
-        if (ready <= 0)
-            return Ready::TimedOut;
-        revents = fds[0].revents;
-        return Ready::Yes;
-    }
 }
 
 } // namespace
@@ -75,16 +53,16 @@ bool SocketConnection::connect(const NetworkPort& port, int cancelFd, QString& e
             short revents = 0;
             const auto left =
                 std::chrono::duration_cast<Micros>(deadline - std::chrono::steady_clock::now());
-            switch (waitFor(fd, POLLOUT, std::max(left, Micros(0)), cancelFd, revents)) {
-            case Ready::Cancelled:
+            switch (serial::waitForEvents(fd, POLLOUT, left, cancelFd, revents)) {
+            case serial::WaitResult::Cancelled:
                 ::close(fd);
                 ::freeaddrinfo(found);
                 error = QStringLiteral("cancelled while connecting");
                 return false;
-            case Ready::TimedOut:
+            case serial::WaitResult::TimedOut:
                 failure = ETIMEDOUT;
                 break;
-            case Ready::Yes: {
+            case serial::WaitResult::Ready: {
                 socklen_t length = sizeof failure;
                 if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) != 0)
                     failure = errno;
@@ -142,7 +120,8 @@ int SocketConnection::receive(uint8_t* destination, int maxBytes, Micros timeout
         if (waited || timeout.count() <= 0)
             return 0;
         short revents = 0;
-        if (waitFor(Fd, POLLIN, timeout, cancelFd, revents) != Ready::Yes)
+        if (serial::waitForEvents(Fd, POLLIN, timeout, cancelFd, revents) !=
+            serial::WaitResult::Ready)
             return 0;
         waited = true;
     }

@@ -3,12 +3,13 @@
 // written, and the settings are written only when the port does not have them already.
 #include "SerialLine.h"
 
+#include "CancellableWait.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -249,15 +250,11 @@ public:
             if (timeout.count() <= 0)
                 return 0;
             // One wait for the whole time-out, on the port and on the cancel event.
-            pollfd fds[2] = {{Fd, POLLIN, 0}, {CancelFd, POLLIN, 0}};
-            const timespec limit{time_t(timeout.count() / 1000000),
-                                 long(timeout.count() % 1000000) * 1000};
-            const int ready = ::ppoll(fds, CancelFd >= 0 ? 2 : 1, &limit, nullptr);
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready <= 0 || fds[1].revents)
+            short revents = 0;
+            if (serial::waitForEvents(Fd, POLLIN, timeout, CancelFd, revents) !=
+                serial::WaitResult::Ready)
                 return 0;
-            hungUp = fds[0].revents & (POLLHUP | POLLERR | POLLNVAL);
+            hungUp = revents & (POLLHUP | POLLERR | POLLNVAL);
             timeout = std::chrono::microseconds(0);
         }
     }
