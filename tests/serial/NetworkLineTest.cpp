@@ -271,7 +271,8 @@ TEST(NetworkLineSettings, AreAnsweredByTheConverterAsSent) {
 
 // The option and the frame are answered in a few small packets, which ser2net holds until the
 // one before is acknowledged: a line that left its acknowledgements to the kernel's delay paid
-// 40 ms for each transaction.
+// 40 ms for each transaction. A busy machine only adds to a time, so the fastest of several
+// transactions on each line is compared: the delay stays in the fastest, the load does not.
 TEST(NetworkLineSettings, CostAnRfc2217TransactionMillisecondsOnly) {
     if (Ser2net::program().isEmpty())
         GTEST_SKIP() << Ser2net::NotInstalled;
@@ -283,23 +284,23 @@ TEST(NetworkLineSettings, CostAnRfc2217TransactionMillisecondsOnly) {
     CompletionProbe rawProbe(rawDriver), telnetProbe(telnetDriver);
     rawDriver.SetPortMapping(0, raw.converter->url(0));
     telnetDriver.SetPortMapping(0, telnet.converter->url(0));
-    std::vector<double> extra;
-    for (size_t i = 1; i <= 5; ++i) {
-        const auto timed = [](TComDriver& driver, CompletionProbe& probe, size_t count) {
-            driver.WaitTime = 300; // kept by a loaded machine too
-            const auto started = Clock::now();
-            EXPECT_TRUE(driver.StartTransaction(1, Command));
-            EXPECT_TRUE(probe.waitFor(count, 10s));
-            EXPECT_EQ(probe.completions.back().result, TComDriver::ResultOk);
-            return std::chrono::duration<double, std::milli>(probe.completions.back().at - started)
-                .count();
-        };
-        const double telnetMs = timed(telnetDriver, telnetProbe, i);
-        extra.push_back(telnetMs - timed(rawDriver, rawProbe, i));
+    const auto timed = [](TComDriver& driver, CompletionProbe& probe, size_t count) {
+        driver.WaitTime = 300; // kept by a loaded machine too
+        const auto started = Clock::now();
+        EXPECT_TRUE(driver.StartTransaction(1, Command));
+        EXPECT_TRUE(probe.waitFor(count, 10s));
+        EXPECT_EQ(probe.completions.back().result, TComDriver::ResultOk);
+        return std::chrono::duration<double, std::milli>(probe.completions.back().at - started)
+            .count();
+    };
+    double fastestTelnet = 1e9, fastestRaw = 1e9;
+    for (size_t i = 1; i <= 7; ++i) {
+        fastestTelnet = std::min(fastestTelnet, timed(telnetDriver, telnetProbe, i));
+        fastestRaw = std::min(fastestRaw, timed(rawDriver, rawProbe, i));
     }
-    std::sort(extra.begin(), extra.end());
-    std::printf("[ measure ] RFC 2217 beyond raw: %.2f ms (median of five)\n", extra[2]);
-    EXPECT_LT(extra[2], 15);
+    std::printf("[ measure ] RFC 2217 beyond raw: %.2f ms (the fastest of seven each)\n",
+                fastestTelnet - fastestRaw);
+    EXPECT_LT(fastestTelnet - fastestRaw, 15);
 }
 
 TEST(NetworkLineOpen, NamesARefusedConnectionAtOnce) {
