@@ -82,7 +82,6 @@ TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableVi
         QStringList(colCount, QString()),
         std::vector<QStringList>(static_cast<std::size_t>(std::max(rowCount - 1, 0)),
                                  QStringList(colCount, QString()))));
-    setModel(&model);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
@@ -146,6 +145,16 @@ void TStringGrid::applyColWidths() {
     for (int col = 0; col < ColCount(); ++col)
         horizontalHeader()->resizeSection(col,
                                           col == ColCount() - 1 ? column + lastColExtra : column);
+}
+
+void TStringGrid::showEvent(QShowEvent* event) {
+    // The view watches the model from its first show on: most of the window's grids start on
+    // hidden pages, and the watching costs a hidden grid more than the rest of it.
+    if (!QTableView::model()) {
+        setModel(&model);
+        applyColWidths();
+    }
+    QTableView::showEvent(event);
 }
 
 bool TStringGrid::viewportEvent(QEvent* event) {

@@ -82,6 +82,7 @@ public:
     std::function<void(TStringGrid* Sender)> OnClientWidthChange;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:

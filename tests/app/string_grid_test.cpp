@@ -53,10 +53,27 @@ TEST(StringGrid, FormatsOnlyTheRowsItPaintsAndOnlyOnce) {
     EXPECT_EQ(grid.Cells(0, 8193), "") << "past the last row";
 }
 
+// The view watches its model from the first show on: what was set while hidden holds then.
+TEST(StringGrid, ColumnWidthsSetWhileHiddenHoldOnceShown) {
+    TStringGrid grid(3, 5);
+    grid.SetContents({"a", "b", "c", "d"}, {{"1", "2", "3", "4"}});
+    grid.SetDefaultColWidth(90);
+    grid.SetLastColExtra(7);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    std::vector<int> columns;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        columns.push_back(grid.columnWidth(col));
+    EXPECT_EQ(columns, (std::vector<int>{91, 91, 91, 98}));
+    EXPECT_EQ(grid.QTableView::model()->data(grid.QTableView::model()->index(0, 3)), "4");
+}
+
 // Qt's model checker over the grid's model while it is filled, refilled and emptied, as the
 // window does on every read; a violation ends the test binary.
 TEST(StringGrid, ItsModelPassesQtsModelChecks) {
     TStringGrid grid(3, 5);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QAbstractItemModelTester tester(grid.QTableView::model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QStringList header{QStringLiteral("Дата"), QStringLiteral("Тип"), QStringLiteral("В")};

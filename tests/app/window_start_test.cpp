@@ -141,6 +141,13 @@ int expectedWidth(const TStringGrid* grid) {
     return (grid->ClientWidth() - grid->ColCount()) / grid->ColCount();
 }
 
+// What a grid on view looks like: its columns as wide as the area of its cells together.
+void expectColumnsFillTheViewport(const TStringGrid* grid) {
+    const int viewport = grid->viewport()->width();
+    EXPECT_EQ(grid->horizontalHeader()->length(), viewport);
+    EXPECT_EQ(grid->DefaultColWidth(), (viewport - grid->ColCount()) / grid->ColCount());
+}
+
 TEST_F(WindowTest, ResizeRefitsEveryGridShownOrNot) {
     showWindow();
     for (int outerTab : {0, 4}) {
@@ -169,6 +176,7 @@ TEST_F(WindowTest, ResizeRefitsEveryGridShownOrNot) {
     QTest::qWait(20);
     EXPECT_EQ(form->StringGrid15->ClientWidth(), form->StringGrid13->ClientWidth());
     EXPECT_EQ(form->StringGrid15->DefaultColWidth(), hiddenWidth);
+    expectColumnsFillTheViewport(form->StringGrid15);
 }
 
 TEST_F(WindowTest, ProgressBarCoversTheMessageBox) {
@@ -198,13 +206,6 @@ TEST_F(WindowTest, FitColumnsSharesTheClientWidthLessTheGridLines) {
         EXPECT_EQ(columns, c.columns);
         EXPECT_EQ(grid.horizontalHeader()->length(), 575);
     }
-}
-
-// What a grid on view looks like: its columns as wide as the area of its cells together.
-void expectColumnsFillTheViewport(const TStringGrid* grid) {
-    const int viewport = grid->viewport()->width();
-    EXPECT_EQ(grid->horizontalHeader()->length(), viewport);
-    EXPECT_EQ(grid->DefaultColWidth(), (viewport - grid->ColCount()) / grid->ColCount());
 }
 
 TEST_F(WindowTest, FirstShowSizesTheStripAndTheGridsToTheLaidOutWindow) {
