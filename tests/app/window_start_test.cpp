@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace {
 
@@ -49,6 +50,43 @@ TEST_F(WindowTest, MissingControlIsReportedAndTheWindowDoesNotRun) {
     ASSERT_EQ(closer.boxes.size(), 1);
     EXPECT_EQ(closer.boxes[0].text, "Can't Find Control");
     EXPECT_TRUE(form->ControlMissing);
+}
+
+// Pixels of a grabbed control whose colour is mostly the given channel: the picture drawn on it.
+int pixelsOf(QWidget* control, int channel) {
+    const QImage shot = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int values[] = {c.red(), c.green(), c.blue()};
+            const int others = values[(channel + 1) % 3] + values[(channel + 2) % 3];
+            count += values[channel] > 120 && values[channel] * 2 > others + 120;
+        }
+    return count;
+}
+
+TEST_F(WindowTest, EveryToolButtonShowsItsPictureAndDisabledPlayTurnsRed) {
+    showWindow();
+    for (QToolButton* button : {form->ToolButton1, form->ToolButton2, form->ToolButton3,
+                                form->ToolButton4, form->ToolButton5, form->ToolButton6,
+                                form->ToolButton7, form->ToolButton8, form->ToolButton9}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QImage shot = button->grab().toImage();
+        const QRgb background = shot.pixel(1, 1);
+        int drawn = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                drawn += shot.pixel(x, y) != background;
+        EXPECT_GT(drawn, 30) << "a picture of a few dozen pixels";
+    }
+    constexpr int Red = 0, Green = 1;
+    form->ToolButton7->setEnabled(true);
+    EXPECT_GT(pixelsOf(form->ToolButton7, Green), 20);
+    EXPECT_EQ(pixelsOf(form->ToolButton7, Red), 0);
+    form->ToolButton7->setEnabled(false);
+    EXPECT_GT(pixelsOf(form->ToolButton7, Red), 20);
+    EXPECT_EQ(pixelsOf(form->ToolButton7, Green), 0);
 }
 
 TEST_F(WindowTest, MenuItemAndToolButtonRunTheSameCommand) {
