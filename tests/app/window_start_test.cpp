@@ -181,8 +181,8 @@ int expectedWidth(const TStringGrid* grid) {
 
 // What a grid on view looks like: its columns as wide as the area of its cells together.
 void expectColumnsFillTheViewport(const TStringGrid* grid) {
-    const int viewport = grid->viewport()->width();
-    EXPECT_EQ(grid->horizontalHeader()->length(), viewport);
+    const int viewport = grid->View()->viewport()->width();
+    EXPECT_EQ(grid->View()->horizontalHeader()->length(), viewport);
     EXPECT_EQ(grid->DefaultColWidth(), (viewport - grid->ColCount()) / grid->ColCount());
 }
 
@@ -232,7 +232,7 @@ TEST_F(WindowTest, FitColumnsSharesTheClientWidthLessTheGridLines) {
     for (const Case& c : {Case{3, 190, {191, 191, 193}}, Case{5, 114, {115, 115, 115, 115, 115}}}) {
         TStringGrid grid(c.cols, 2);
         grid.show();
-        grid.resize(575 + 2 * grid.frameWidth(), 300);
+        grid.resize(575 + 2 * grid.View()->frameWidth(), 300);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
         ASSERT_EQ(grid.ClientWidth(), 575);
         form->FitColumns(&grid);
@@ -240,9 +240,9 @@ TEST_F(WindowTest, FitColumnsSharesTheClientWidthLessTheGridLines) {
         std::vector<int> columns;
         columns.reserve(static_cast<std::size_t>(c.cols));
         for (int col = 0; col < c.cols; ++col)
-            columns.push_back(grid.columnWidth(col));
+            columns.push_back(grid.View()->columnWidth(col));
         EXPECT_EQ(columns, c.columns);
-        EXPECT_EQ(grid.horizontalHeader()->length(), 575);
+        EXPECT_EQ(grid.View()->horizontalHeader()->length(), 575);
     }
 }
 
@@ -263,7 +263,7 @@ TEST_F(WindowTest, FirstShowSizesTheStripAndTheGridsToTheLaidOutWindow) {
 TEST_F(WindowTest, AFillThatBringsOrTakesTheScrollBarRefitsTheColumns) {
     showWindow();
     TStringGrid* grid = form->StringGrid1;
-    const int wide = grid->viewport()->width();
+    const int wide = grid->View()->viewport()->width();
     struct Case {
         const char* name;
         std::size_t records;
@@ -274,10 +274,10 @@ TEST_F(WindowTest, AFillThatBringsOrTakesTheScrollBarRefitsTheColumns) {
         form->Store->Archive.Events[0].assign(c.records, TIntArch{36526.5, 3, 100});
         form->RefreshPage();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return grid->verticalScrollBar()->isVisible() == c.scrollBar; }));
+            QTest::qWaitFor([&] { return grid->View()->verticalScrollBar()->isVisible() == c.scrollBar; }));
         QTest::qWait(10);
-        EXPECT_EQ(grid->viewport()->width(),
-                  c.scrollBar ? wide - grid->verticalScrollBar()->width() : wide);
+        EXPECT_EQ(grid->View()->viewport()->width(),
+                  c.scrollBar ? wide - grid->View()->verticalScrollBar()->width() : wide);
         expectColumnsFillTheViewport(grid);
     }
 }
