@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+class CommandIcons;
 class TChartPanel;
 class THistoryAccess;
 class TPortSettings;
@@ -269,8 +270,8 @@ private:
     QString ConfigPath;
     SerialLineFactory LineFactory;
 
-    void createToolBar();
-    void createMenu();
+    void createToolBar(CommandIcons& icons);
+    void createMenu(CommandIcons& icons);
     void createPages();
     void createSettingsPage(QWidget* sheet);
     void createMessageStrip();

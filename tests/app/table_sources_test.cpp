@@ -28,7 +28,7 @@ using Table = std::vector<QStringList>; // the header row, then the data rows
 
 // What the view paints: the model's header and display texts.
 Table gridTable(const TStringGrid& grid) {
-    const QAbstractItemModel* model = grid.QTableView::model();
+    const QAbstractItemModel* model = grid.View()->model();
     Table table;
     QStringList header;
     for (int c = 0; c < grid.ColCount(); ++c)
