@@ -306,11 +306,12 @@ TEST(NetworkLineSettings, CostAnRfc2217TransactionMillisecondsOnly) {
 }
 
 TEST(NetworkLineOpen, NamesARefusedConnectionAtOnce) {
-    const uint16_t port = testsupport::freePort();
+    const testsupport::ReservedPort port;
     for (const char* scheme : {"tcp", "rfc2217"}) {
         TComDriver driver;
         CompletionProbe probe(driver);
-        driver.SetPortMapping(0, QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port));
+        driver.SetPortMapping(0,
+                              QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port.number()));
         const auto started = Clock::now();
         ASSERT_TRUE(driver.StartTransaction(1, Command));
         ASSERT_TRUE(probe.waitFor(1));
