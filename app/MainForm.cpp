@@ -64,8 +64,9 @@ TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget*
     windowFont.setPixelSize(11);
     QApplication::setFont(windowFont);
     setFont(windowFont);
-    createMenu();
-    createToolBar();
+    CommandIcons icons;
+    createMenu(icons);
+    createToolBar(icons);
     createPages();
     createMessageStrip();
     createDialogs();
@@ -87,7 +88,7 @@ TMainForm::~TMainForm() {
     FormDestroy(this);
 }
 
-void TMainForm::createToolBar() {
+void TMainForm::createToolBar(CommandIcons& icons) {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setStyle(Style);
@@ -100,10 +101,10 @@ void TMainForm::createToolBar() {
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(ToolBar1);
 
-    const auto button = [this](const char* name, int image, const char* hint) {
+    const auto button = [this, &icons](const char* name, int image, const char* hint) {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(QLatin1String(name));
-        b->setIcon(commandIcon(image));
+        b->setIcon(icons.at(image));
         b->setToolTip(QString::fromUtf8(hint));
         b->setAutoRaise(true);
         b->setFixedSize(23, 22);
@@ -151,7 +152,7 @@ void TMainForm::createToolBar() {
     ToolBar1->addWidget(CSpinEdit1);
 }
 
-void TMainForm::createMenu() {
+void TMainForm::createMenu(CommandIcons& icons) {
     oxMenu1 = new QMenuBar(this);
     oxMenu1->setObjectName(QStringLiteral("oxMenu1"));
     setMenuBar(oxMenu1);
@@ -161,8 +162,8 @@ void TMainForm::createMenu() {
         m->setObjectName(QLatin1String(name));
         return m;
     };
-    const auto item = [](QMenu* m, const char* name, const char* caption, int image) {
-        QAction* a = m->addAction(commandIcon(image), QString::fromUtf8(caption));
+    const auto item = [&icons](QMenu* m, const char* name, const char* caption, int image) {
+        QAction* a = m->addAction(icons.at(image), QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
         return a;
     };

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+class CommandIcons;
 class TChartPanel;
 class TPortSettings;
 class TWindowStyle;
@@ -273,8 +274,8 @@ private:
     QString ConfigPath;
     SerialLineFactory LineFactory;
 
-    void createToolBar();
-    void createMenu();
+    void createToolBar(CommandIcons& icons);
+    void createMenu(CommandIcons& icons);
     void createPages();
     void createSettingsPage(QWidget* sheet);
     void createMessageStrip();

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
@@ -76,29 +77,39 @@ const QStringList& StringGridModel::cachedRow(int row) const {
     return entry.cells;
 }
 
-TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableView(parent) {
+TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QWidget(parent) {
     // The form's blank rows go in before the view watches the model: no reset to answer.
     model.setContents(std::make_unique<FixedTexts>(
         QStringList(colCount, QString()),
         std::vector<QStringList>(static_cast<std::size_t>(std::max(rowCount - 1, 0)),
                                  QStringList(colCount, QString()))));
-    setModel(&model);
-    setEditTriggers(NoEditTriggers);
-    setSelectionMode(SingleSelection);
-    setSelectionBehavior(SelectItems);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setWordWrap(false);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setMinimumSectionSize(0);
-    SetDefaultRowHeight(defaultRowHeight);
-    SetDefaultColWidth(defaultColWidth);
+    // Its place in the order of the Tab key is the grid's; the view takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
     // A reset gives every section the header's default size again.
     connect(&model, &QAbstractItemModel::modelReset, this, &TStringGrid::applyColWidths);
+}
+
+void TStringGrid::makeView() {
+    view = new QTableView(this);
+    view->setGeometry(rect());
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionsMovable(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setMinimumSectionSize(0);
+    view->setModel(&model);
+    applyRowHeight();
+    applyColWidths();
+    view->viewport()->installEventFilter(this);
+    setFocusProxy(view);
+    view->show();
 }
 
 QString TStringGrid::Cells(int col, int row) const {
@@ -107,16 +118,27 @@ QString TStringGrid::Cells(int col, int row) const {
     return model.text(row - 1, col);
 }
 
+int TStringGrid::frameWidth() const {
+    if (view)
+        return view->frameWidth();
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.frameShape = QFrame::StyledPanel;
+    return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+}
+
 int TStringGrid::ClientWidth() const {
-    if (isVisible() || hiddenSize.isEmpty())
-        return viewport()->width();
+    if (view && view->isVisible())
+        return view->viewport()->width();
+    const QSize size = hiddenSize.isEmpty() ? this->size() : hiddenSize;
     const int frame = 2 * frameWidth();
     const int rowsHeight = (RowCount() - 1) * defaultRowHeight;
-    const int viewHeight = hiddenSize.height() - frame - horizontalHeader()->height();
+    // The header is one row high.
+    const int viewHeight = size.height() - frame - defaultRowHeight;
     const int scrollBar = rowsHeight > viewHeight
                               ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
                               : 0;
-    return hiddenSize.width() - frame - scrollBar;
+    return size.width() - frame - scrollBar;
 }
 
 void TStringGrid::SetContents(QStringList header, std::vector<QStringList> rows) {
@@ -141,26 +163,46 @@ void TStringGrid::SetLastColExtra(int pixels) {
 }
 
 void TStringGrid::applyColWidths() {
+    if (!view)
+        return;
+    QHeaderView* header = view->horizontalHeader();
     const int column = defaultColWidth + GridLineWidth;
-    horizontalHeader()->setDefaultSectionSize(column);
+    header->setDefaultSectionSize(column);
     for (int col = 0; col < ColCount(); ++col)
-        horizontalHeader()->resizeSection(col,
-                                          col == ColCount() - 1 ? column + lastColExtra : column);
+        header->resizeSection(col, col == ColCount() - 1 ? column + lastColExtra : column);
 }
 
-bool TStringGrid::viewportEvent(QEvent* event) {
-    const bool handled = QTableView::viewportEvent(event);
-    if (event->type() == QEvent::Resize && OnClientWidthChange) {
+void TStringGrid::showEvent(QShowEvent* event) {
+    if (!view)
+        makeView();
+    QWidget::showEvent(event);
+}
+
+void TStringGrid::resizeEvent(QResizeEvent* event) {
+    if (view)
+        view->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (view && watched == view->viewport() && event->type() == QEvent::Resize &&
+        OnClientWidthChange) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size().width() != resize->oldSize().width())
             OnClientWidthChange(this);
     }
-    return handled;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TStringGrid::SetDefaultRowHeight(int height) {
     defaultRowHeight = height;
-    verticalHeader()->setMinimumSectionSize(0);
-    verticalHeader()->setDefaultSectionSize(height);
-    horizontalHeader()->setFixedHeight(height);
+    applyRowHeight();
+}
+
+void TStringGrid::applyRowHeight() {
+    if (!view)
+        return;
+    view->verticalHeader()->setMinimumSectionSize(0);
+    view->verticalHeader()->setDefaultSectionSize(defaultRowHeight);
+    view->horizontalHeader()->setFixedHeight(defaultRowHeight);
 }

@@ -50,7 +50,10 @@ private:
     mutable std::array<CachedRow, CachedRows> cache;
 };
 
-class TStringGrid : public QTableView {
+// The grid holds its texts and sizes from the start; the table view that shows them is made on
+// the grid's first show: fifteen of the window's sixteen grids start on hidden pages, and a view
+// costs more at start-up than all the rest of a grid.
+class TStringGrid : public QWidget {
 public:
     TStringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
 
@@ -81,13 +84,22 @@ public:
     // after a fill.
     std::function<void(TStringGrid* Sender)> OnClientWidthChange;
 
+    // The view, from the grid's first show on; null before.
+    QTableView* View() const { return view; }
+
 protected:
-    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeView();
     void applyColWidths();
+    void applyRowHeight();
+    int frameWidth() const;
 
     StringGridModel model;
+    QTableView* view = nullptr;
     int defaultColWidth = 180;
     int defaultRowHeight = 24;
     int lastColExtra = 0;

@@ -42,7 +42,7 @@ void firstPaintOfFullGrid(benchmark::State& state) {
         state.PauseTiming();
         form.ArchiveSheetShow(form.Sheets[0]);
         state.ResumeTiming();
-        form.StringGrid1->viewport()->repaint();
+        form.StringGrid1->View()->viewport()->repaint();
     }
 }
 BENCHMARK(firstPaintOfFullGrid)->Unit(benchmark::kMillisecond);

@@ -36,8 +36,8 @@ TEST(StringGrid, FormatsOnlyTheRowsItPaintsAndOnlyOnce) {
     grid.SetContents(std::make_unique<CountingContents>(8192, asked));
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    grid.viewport()->repaint();
-    grid.viewport()->repaint();
+    grid.View()->viewport()->repaint();
+    grid.View()->viewport()->repaint();
 
     const int visibleRows = 300 / 18 + 1;
     EXPECT_GE(asked[0], 1) << "the first row is on view";
@@ -46,18 +46,35 @@ TEST(StringGrid, FormatsOnlyTheRowsItPaintsAndOnlyOnce) {
     EXPECT_EQ(*std::max_element(asked.begin(), asked.end()), 1)
         << "a repaint takes the rows from the cache";
 
-    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
-    grid.viewport()->repaint();
+    grid.View()->verticalScrollBar()->setValue(grid.View()->verticalScrollBar()->maximum());
+    grid.View()->viewport()->repaint();
     EXPECT_EQ(asked[8191], 1) << "the last row once scrolled to";
     EXPECT_EQ(grid.Cells(2, 8192), "81912");
     EXPECT_EQ(grid.Cells(0, 8193), "") << "past the last row";
+}
+
+// The view watches its model from the first show on: what was set while hidden holds then.
+TEST(StringGrid, ColumnWidthsSetWhileHiddenHoldOnceShown) {
+    TStringGrid grid(3, 5);
+    grid.SetContents({"a", "b", "c", "d"}, {{"1", "2", "3", "4"}});
+    grid.SetDefaultColWidth(90);
+    grid.SetLastColExtra(7);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    std::vector<int> columns;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        columns.push_back(grid.View()->columnWidth(col));
+    EXPECT_EQ(columns, (std::vector<int>{91, 91, 91, 98}));
+    EXPECT_EQ(grid.View()->model()->data(grid.View()->model()->index(0, 3)), "4");
 }
 
 // Qt's model checker over the grid's model while it is filled, refilled and emptied, as the
 // window does on every read; a violation ends the test binary.
 TEST(StringGrid, ItsModelPassesQtsModelChecks) {
     TStringGrid grid(3, 5);
-    QAbstractItemModelTester tester(grid.QTableView::model(),
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QAbstractItemModelTester tester(grid.View()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QStringList header{QStringLiteral("Дата"), QStringLiteral("Тип"), QStringLiteral("В")};
     std::vector<QStringList> rows;
@@ -70,7 +87,7 @@ TEST(StringGrid, ItsModelPassesQtsModelChecks) {
     EXPECT_EQ(grid.Cells(1, 1), QStringLiteral("b"));
     grid.SetContents(header, {});
     EXPECT_EQ(grid.RowCount(), 1);
-    EXPECT_EQ(grid.QTableView::model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+    EXPECT_EQ(grid.View()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Дата"));
 }
 

@@ -28,7 +28,7 @@ using Table = std::vector<QStringList>; // the header row, then the data rows
 
 // What the view paints: the model's header and display texts.
 Table gridTable(const TStringGrid& grid) {
-    const QAbstractItemModel* model = grid.QTableView::model();
+    const QAbstractItemModel* model = grid.View()->model();
     Table table;
     QStringList header;
     for (int c = 0; c < grid.ColCount(); ++c)
@@ -103,7 +103,11 @@ TEST_F(TableSources, GridTsvAndJsonShowTheSameTextsForEveryList) {
         std::size_t records = 0;
         for (int list = 0; list < ListCount; ++list) {
             SCOPED_TRACE(list);
+            // On view, as the operator reads it; shown again for the new locale.
+            form->glPageControl1->setCurrentIndex(list / ChannelCount);
+            form->Pages[std::size_t(list / ChannelCount)]->setCurrentIndex(list % ChannelCount);
             form->ArchiveSheetShow(form->Sheets[list]);
+            ASSERT_TRUE(form->Grids[list]->isVisible());
             Table grid = gridTable(*form->Grids[list]);
             const auto& [tsvTitle, tsvRows] = fromTsv[std::size_t(list)];
             const auto& [jsonTitle, jsonRows] = fromJson[std::size_t(list)];

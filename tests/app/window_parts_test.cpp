@@ -57,8 +57,10 @@ TEST(WindowPartsAlone, TheFirstFrameLoadsNeitherTheChartsNorTheHistory) {
     if (!loaded.contains(QStringLiteral("file=")))
         GTEST_SKIP() << "the dynamic loader does not name what it loads (LD_DEBUG=files)";
     EXPECT_TRUE(loaded.contains(QStringLiteral("/libQt6Widgets.so")));
-    for (const char* library : {"libQt6Charts.so", "libQt6Sql.so", "libpq.so", "libsqlite3.so",
-                                "zidave-charts.so", "zidave-history.so"})
+    // Nor an image plugin, an icon engine or the SVG renderer: its pictures are PNG.
+    for (const char* library :
+         {"libQt6Charts.so", "libQt6Sql.so", "libpq.so", "libsqlite3.so", "zidave-charts.so",
+          "zidave-history.so", "libQt6Svg.so", "imageformats/", "iconengines/"})
         EXPECT_FALSE(loaded.contains(u'/' + QLatin1String(library))) << library;
 }
 

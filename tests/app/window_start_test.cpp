@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace {
 
@@ -49,6 +50,43 @@ TEST_F(WindowTest, MissingControlIsReportedAndTheWindowDoesNotRun) {
     ASSERT_EQ(closer.boxes.size(), 1);
     EXPECT_EQ(closer.boxes[0].text, "Can't Find Control");
     EXPECT_TRUE(form->ControlMissing);
+}
+
+// Pixels of a grabbed control whose colour is mostly the given channel: the picture drawn on it.
+int pixelsOf(QWidget* control, int channel) {
+    const QImage shot = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int values[] = {c.red(), c.green(), c.blue()};
+            const int others = values[(channel + 1) % 3] + values[(channel + 2) % 3];
+            count += values[channel] > 120 && values[channel] * 2 > others + 120;
+        }
+    return count;
+}
+
+TEST_F(WindowTest, EveryToolButtonShowsItsPictureAndDisabledPlayTurnsRed) {
+    showWindow();
+    for (QToolButton* button : {form->ToolButton1, form->ToolButton2, form->ToolButton3,
+                                form->ToolButton4, form->ToolButton5, form->ToolButton6,
+                                form->ToolButton7, form->ToolButton8, form->ToolButton9}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QImage shot = button->grab().toImage();
+        const QRgb background = shot.pixel(1, 1);
+        int drawn = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                drawn += shot.pixel(x, y) != background;
+        EXPECT_GT(drawn, 30) << "a picture of a few dozen pixels";
+    }
+    constexpr int Red = 0, Green = 1;
+    form->ToolButton7->setEnabled(true);
+    EXPECT_GT(pixelsOf(form->ToolButton7, Green), 20);
+    EXPECT_EQ(pixelsOf(form->ToolButton7, Red), 0);
+    form->ToolButton7->setEnabled(false);
+    EXPECT_GT(pixelsOf(form->ToolButton7, Red), 20);
+    EXPECT_EQ(pixelsOf(form->ToolButton7, Green), 0);
 }
 
 TEST_F(WindowTest, MenuItemAndToolButtonRunTheSameCommand) {
@@ -141,6 +179,13 @@ int expectedWidth(const TStringGrid* grid) {
     return (grid->ClientWidth() - grid->ColCount()) / grid->ColCount();
 }
 
+// What a grid on view looks like: its columns as wide as the area of its cells together.
+void expectColumnsFillTheViewport(const TStringGrid* grid) {
+    const int viewport = grid->View()->viewport()->width();
+    EXPECT_EQ(grid->View()->horizontalHeader()->length(), viewport);
+    EXPECT_EQ(grid->DefaultColWidth(), (viewport - grid->ColCount()) / grid->ColCount());
+}
+
 TEST_F(WindowTest, ResizeRefitsEveryGridShownOrNot) {
     showWindow();
     for (int outerTab : {0, 4}) {
@@ -169,6 +214,7 @@ TEST_F(WindowTest, ResizeRefitsEveryGridShownOrNot) {
     QTest::qWait(20);
     EXPECT_EQ(form->StringGrid15->ClientWidth(), form->StringGrid13->ClientWidth());
     EXPECT_EQ(form->StringGrid15->DefaultColWidth(), hiddenWidth);
+    expectColumnsFillTheViewport(form->StringGrid15);
 }
 
 TEST_F(WindowTest, ProgressBarCoversTheMessageBox) {
@@ -186,7 +232,7 @@ TEST_F(WindowTest, FitColumnsSharesTheClientWidthLessTheGridLines) {
     for (const Case& c : {Case{3, 190, {191, 191, 193}}, Case{5, 114, {115, 115, 115, 115, 115}}}) {
         TStringGrid grid(c.cols, 2);
         grid.show();
-        grid.resize(575 + 2 * grid.frameWidth(), 300);
+        grid.resize(575 + 2 * grid.View()->frameWidth(), 300);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
         ASSERT_EQ(grid.ClientWidth(), 575);
         form->FitColumns(&grid);
@@ -194,17 +240,10 @@ TEST_F(WindowTest, FitColumnsSharesTheClientWidthLessTheGridLines) {
         std::vector<int> columns;
         columns.reserve(static_cast<std::size_t>(c.cols));
         for (int col = 0; col < c.cols; ++col)
-            columns.push_back(grid.columnWidth(col));
+            columns.push_back(grid.View()->columnWidth(col));
         EXPECT_EQ(columns, c.columns);
-        EXPECT_EQ(grid.horizontalHeader()->length(), 575);
+        EXPECT_EQ(grid.View()->horizontalHeader()->length(), 575);
     }
-}
-
-// What a grid on view looks like: its columns as wide as the area of its cells together.
-void expectColumnsFillTheViewport(const TStringGrid* grid) {
-    const int viewport = grid->viewport()->width();
-    EXPECT_EQ(grid->horizontalHeader()->length(), viewport);
-    EXPECT_EQ(grid->DefaultColWidth(), (viewport - grid->ColCount()) / grid->ColCount());
 }
 
 TEST_F(WindowTest, FirstShowSizesTheStripAndTheGridsToTheLaidOutWindow) {
@@ -224,7 +263,7 @@ TEST_F(WindowTest, FirstShowSizesTheStripAndTheGridsToTheLaidOutWindow) {
 TEST_F(WindowTest, AFillThatBringsOrTakesTheScrollBarRefitsTheColumns) {
     showWindow();
     TStringGrid* grid = form->StringGrid1;
-    const int wide = grid->viewport()->width();
+    const int wide = grid->View()->viewport()->width();
     struct Case {
         const char* name;
         std::size_t records;
@@ -234,11 +273,11 @@ TEST_F(WindowTest, AFillThatBringsOrTakesTheScrollBarRefitsTheColumns) {
         SCOPED_TRACE(c.name);
         form->Store->Archive.Events[0].assign(c.records, TIntArch{36526.5, 3, 100});
         form->RefreshPage();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return grid->verticalScrollBar()->isVisible() == c.scrollBar; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return grid->View()->verticalScrollBar()->isVisible() == c.scrollBar; }));
         QTest::qWait(10);
-        EXPECT_EQ(grid->viewport()->width(),
-                  c.scrollBar ? wide - grid->verticalScrollBar()->width() : wide);
+        EXPECT_EQ(grid->View()->viewport()->width(),
+                  c.scrollBar ? wide - grid->View()->verticalScrollBar()->width() : wide);
         expectColumnsFillTheViewport(grid);
     }
 }

@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, NetworkRead, testing::ValuesIn(testsupport::Conv
 
 TEST(NetworkReadOpen, ExitsOneWithTheReasonWhenNothingListens) {
     QTemporaryDir dir;
-    const QString port = QStringLiteral("rfc2217://127.0.0.1:%1").arg(testsupport::freePort());
+    const testsupport::ReservedPort reserved;
+    const QString port = QStringLiteral("rfc2217://127.0.0.1:%1").arg(reserved.number());
     const ToolRun run = runTool({QStringLiteral("read"), QStringLiteral("--port"), port,
                                  QStringLiteral("--out"), dir.filePath(QStringLiteral("x.qv"))});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();

@@ -272,7 +272,9 @@ TEST(NetworkLineSettings, AreAnsweredByTheConverterAsSent) {
 // The option and the frame are answered in a few small packets, which ser2net holds until the
 // one before is acknowledged: a line that left its acknowledgements to the kernel's delay paid
 // 40 ms for each transaction. A busy machine only adds to a time, so the fastest of several
-// transactions on each line is compared: the delay stays in the fastest, the load does not.
+// transactions on each line is compared. The RFC 2217 line wakes both ends more often, which a
+// saturated machine still charges to its fastest (15 ms seen under ASan at twice as many busy
+// threads as cores); a held acknowledgement costs 40 ms at the least.
 TEST(NetworkLineSettings, CostAnRfc2217TransactionMillisecondsOnly) {
     if (Ser2net::program().isEmpty())
         GTEST_SKIP() << Ser2net::NotInstalled;
@@ -300,15 +302,16 @@ TEST(NetworkLineSettings, CostAnRfc2217TransactionMillisecondsOnly) {
     }
     std::printf("[ measure ] RFC 2217 beyond raw: %.2f ms (the fastest of seven each)\n",
                 fastestTelnet - fastestRaw);
-    EXPECT_LT(fastestTelnet - fastestRaw, 15);
+    EXPECT_LT(fastestTelnet - fastestRaw, 30);
 }
 
 TEST(NetworkLineOpen, NamesARefusedConnectionAtOnce) {
-    const uint16_t port = testsupport::freePort();
+    const testsupport::ReservedPort port;
     for (const char* scheme : {"tcp", "rfc2217"}) {
         TComDriver driver;
         CompletionProbe probe(driver);
-        driver.SetPortMapping(0, QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port));
+        driver.SetPortMapping(0,
+                              QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port.number()));
         const auto started = Clock::now();
         ASSERT_TRUE(driver.StartTransaction(1, Command));
         ASSERT_TRUE(probe.waitFor(1));

@@ -14,16 +14,20 @@ sockaddr_in loopbackAddress(uint16_t port) {
     return address;
 }
 
-uint16_t freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+ReservedPort::ReservedPort() : Fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    // Without it the server's own bind would fail on the port held here.
+    const int on = 1;
     sockaddr_in address = loopbackAddress(0);
     socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
+    if (Fd >= 0 && ::setsockopt(Fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+        ::bind(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(Fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        Port = ntohs(address.sin_port);
+}
+
+ReservedPort::~ReservedPort() {
+    if (Fd >= 0)
+        ::close(Fd);
 }
 
 bool listening(uint16_t port) {

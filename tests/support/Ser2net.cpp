@@ -1,7 +1,5 @@
 #include "tests/support/Ser2net.h"
 
-#include "tests/support/Loopback.h"
-
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -29,11 +27,12 @@ Ser2net::Ser2net(const std::vector<Route>& routes) : Routes(routes) {
     // The device's own rate does not matter on a pseudo-terminal; RFC 2217 changes it.
     QByteArray yaml;
     for (std::size_t i = 0; i < Routes.size(); ++i) {
-        Ports.push_back(freePort());
+        Ports.push_back(std::make_unique<ReservedPort>());
         const QByteArray accepter = Routes[i].mode == Mode::Rfc2217 ? "telnet(rfc2217),tcp" : "tcp";
         yaml += "connection: &line" + QByteArray::number(qulonglong(i)) +
-                "\n  accepter: " + accepter + ",127.0.0.1," + QByteArray::number(Ports.back()) +
-                "\n  connector: serialdev," + QFile::encodeName(Routes[i].device) +
+                "\n  accepter: " + accepter + ",127.0.0.1," +
+                QByteArray::number(Ports.back()->number()) + "\n  connector: serialdev," +
+                QFile::encodeName(Routes[i].device) +
                 ",115200n81,local\n  options:\n    kickolduser: true\n";
     }
     const QString config = Folder.filePath(QStringLiteral("ser2net.yaml"));
@@ -51,11 +50,11 @@ Ser2net::Ser2net(const std::vector<Route>& routes) : Routes(routes) {
     QElapsedTimer clock;
     clock.start();
     for (std::size_t i = 0; i < Ports.size(); ++i) {
-        while (!listening(Ports[i])) {
+        while (!listening(Ports[i]->number())) {
             if (clock.elapsed() > StartTimeoutMs || !Process->running()) {
                 Process->wait(100);
                 Problem = QStringLiteral("ser2net did not listen on port %1: %2")
-                              .arg(Ports[i])
+                              .arg(Ports[i]->number())
                               .arg(QString::fromLocal8Bit(Process->errorOutput()));
                 return;
             }

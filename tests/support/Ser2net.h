@@ -1,10 +1,11 @@
 #pragma once
 // Debian's ser2net, started privately by a test as the converter in front of simulated
 // devices: its own configuration file in the test's folder, one connection per device on a
-// 127.0.0.1 port that was free when it started, raw or telnet with RFC 2217.
+// 127.0.0.1 port held for it (ReservedPort), raw or telnet with RFC 2217.
 
 #include "sim/SimDevice.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Loopback.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -33,7 +34,7 @@ public:
     // Why it did not start, for the skip or the failure.
     const QString& problem() const { return Problem; }
     // tcp://127.0.0.1:PORT or rfc2217://127.0.0.1:PORT of route i.
-    QString url(std::size_t i) const { return url(Routes[i].mode, Ports[i]); }
+    QString url(std::size_t i) const { return url(Routes[i].mode, Ports[i]->number()); }
     // The port name that reaches a local port in the mode.
     static QString url(Mode mode, uint16_t port);
     void signal(int number);
@@ -41,7 +42,7 @@ public:
 private:
     QTemporaryDir Folder;
     std::vector<Route> Routes;
-    std::vector<uint16_t> Ports;
+    std::vector<std::unique_ptr<ReservedPort>> Ports;
     std::unique_ptr<ChildProcess> Process;
     bool Started = false;
     QString Problem;

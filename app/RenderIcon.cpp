@@ -1,5 +1,6 @@
-// zidave-render-icon SVG SIZE PNG: draws the program's icon at one size of the icon theme, at
-// build time, so the PNG sizes never drift from the SVG.
+// zidave-render-icon SVG SIZE PNG: draws a picture at one size, at build time, so the PNG sizes
+// never drift from the SVG: the icon theme's sizes of the program's icon, and the window's own
+// pictures, which it then reads at start-up without parsing or drawing any SVG.
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
