@@ -3,17 +3,19 @@
 #include <QImageReader>
 #include <QPixmap>
 
+QPixmap readPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 namespace {
 
-// The build draws each picture as PNG at 16 and 32 pixels. They are read as PNG outright: a
-// reader left to find the format out asks every image plugin first, which loads them all.
+// The build draws each picture as PNG at 16 and 32 pixels.
 void addPictures(QIcon& icon, const char* name, QIcon::Mode mode) {
-    for (const int size : {16, 32}) {
-        QImageReader reader(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1String(name)).arg(size),
-                            "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()), mode);
-    }
+    for (const int size : {16, 32})
+        icon.addPixmap(
+            readPng(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1String(name)).arg(size)), mode);
 }
 
 QIcon picture(const char* name) {

@@ -5,6 +5,10 @@
 
 #include <array>
 
+// A PNG read as PNG outright, null if it cannot be: a reader left to find the format out asks
+// every image plugin first, which loads them all.
+QPixmap readPng(const QString& path);
+
 // The pictures of the commands, each read once for the menu and the toolbar alike: 0 new,
 // 1 open, 2 save, 3 port settings, 4 program settings, 5 download current, 6 download all,
 // 7 about, 8 exit; each with its greyed look for a disabled control.

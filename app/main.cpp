@@ -1,5 +1,6 @@
 // RO Zidave: the program entry.
 #include "Application.h"
+#include "ApplicationStyle.h"
 #include "CommandLine.h"
 #include "FirstFrame.h"
 #include "MainForm.h"
@@ -9,12 +10,14 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QStyle>
 
 int main(int argc, char** argv) {
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
     TApplication application(argc, argv);
+    TApplication::setStyle(new TApplicationStyle(TApplication::style()->name()));
     application.setApplicationName(QStringLiteral("RO Zidave"));
     installQtTranslations(application);
     // The reason of a port that failed is worded as the tool words it, from its catalogue.

@@ -273,8 +273,8 @@ TEST_F(WindowTest, AFillThatBringsOrTakesTheScrollBarRefitsTheColumns) {
         SCOPED_TRACE(c.name);
         form->Store->Archive.Events[0].assign(c.records, TIntArch{36526.5, 3, 100});
         form->RefreshPage();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return grid->View()->verticalScrollBar()->isVisible() == c.scrollBar; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return grid->View()->verticalScrollBar()->isVisible() == c.scrollBar; }));
         QTest::qWait(10);
         EXPECT_EQ(grid->View()->viewport()->width(),
                   c.scrollBar ? wide - grid->View()->verticalScrollBar()->width() : wide);
