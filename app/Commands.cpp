@@ -25,12 +25,17 @@ bool TMainForm::Busy() const {
 
 void TMainForm::UpdateControls() {
     const bool idle = !Busy();
-    for (QWidget* control :
-         {static_cast<QWidget*>(ToolButton1), static_cast<QWidget*>(ToolButton2),
-          static_cast<QWidget*>(ToolButton3), static_cast<QWidget*>(ToolButton4),
-          static_cast<QWidget*>(ToolButton5), static_cast<QWidget*>(ToolButton6),
-          static_cast<QWidget*>(ToolButton7), static_cast<QWidget*>(ToolButton9)})
+    for (QWidget* control : {ToolButton3, ToolButton4, ToolButton5, ToolButton9})
         control->setEnabled(idle);
+    // A load from the history replaces the tables when it comes: nothing fills them meanwhile.
+    const bool tablesFree = idle && RunningHistory != THistoryJob::Load;
+    for (QWidget* control : {ToolButton1, ToolButton2, ToolButton6, ToolButton7})
+        control->setEnabled(tablesFree);
+    for (QAction* item : {N2, N3, N10, N11})
+        item->setEnabled(tablesFree);
+    // One history command at a time.
+    for (QAction* item : {N15, N16})
+        item->setEnabled(RunningHistory == THistoryJob::None);
     for (QMenu* menu : {N1, N7, N9})
         menu->menuAction()->setEnabled(idle);
     glProgress1->setVisible(!idle);
@@ -173,7 +178,7 @@ void TMainForm::glPageControl1Change(QObject*) {
 }
 
 void TMainForm::FormCloseQuery(QObject*, bool& CanClose) {
-    CanClose = !Busy();
+    CanClose = !Busy() && HistoryLetsClose();
 }
 
 void TMainForm::CancelRead() {

@@ -39,24 +39,11 @@ std::optional<history::Location> TMainForm::HistoryLocation(THistoryAccess& data
     return location;
 }
 
-void TMainForm::AnnounceHistory(THistoryAccess& database, const history::Location& location) {
+void TMainForm::AnnounceHistory(const QString& display) {
     if (HistoryAnnounced)
         return;
     HistoryAnnounced = true;
-    AddMessage(QStringLiteral("История: ") + database.Display(location), false);
-}
-
-bool TMainForm::OpenHistory(THistoryAccess& database, bool forWriting) {
-    const auto location = HistoryLocation(database);
-    if (!location)
-        return false;
-    const history::Status status = database.Open(*location, forWriting);
-    if (!status.ok()) {
-        AddMessage(failureText(cannotOpen, status), true);
-        return false;
-    }
-    AnnounceHistory(database, *location);
-    return true;
+    AddMessage(QStringLiteral("История: ") + display, false);
 }
 
 std::optional<history::DeviceList> TMainForm::ListDevicesWhileAsking(THistoryAccess& database,
@@ -69,10 +56,10 @@ std::optional<history::DeviceList> TMainForm::ListDevicesWhileAsking(THistoryAcc
         return std::nullopt;
     std::optional<history::DeviceList> list;
     QEventLoop listed;
-    const std::unique_ptr<TPendingDeviceList> loader =
+    const std::unique_ptr<TPendingHistoryWork> loader =
         database.ListDevices(*location, forWriting, [&](history::DeviceList arrived) {
             if (arrived.status.ok())
-                dialog.ShowDevices(arrived.devices);
+                dialog.ShowDevices(arrived.value);
             else
                 dialog.reject();
             list = std::move(arrived);
@@ -89,7 +76,7 @@ std::optional<history::DeviceList> TMainForm::ListDevicesWhileAsking(THistoryAcc
         return std::nullopt;
     }
     if (list)
-        AnnounceHistory(database, *location);
+        AnnounceHistory(database.Display(*location));
     return list;
 }
 
@@ -99,6 +86,8 @@ void TMainForm::NoteReadSource(const QString& source, std::optional<TDateTime> r
 }
 
 void TMainForm::N15Click(QObject*) {
+    if (RunningHistory != THistoryJob::None)
+        return;
     const std::unique_ptr<THistoryAccess> database = HistoryModule();
     if (!database)
         return;
@@ -111,7 +100,7 @@ void TMainForm::N15Click(QObject*) {
         if (!list)
             return;
         QStringList names;
-        for (const history::DeviceSummary& device : list->devices)
+        for (const history::DeviceSummary& device : list->value)
             names << device.name;
         name = ChooseHistoryDevice(names, LastHistoryDevice);
     } else if (accepted) {
@@ -119,26 +108,42 @@ void TMainForm::N15Click(QObject*) {
     }
     if (name.isEmpty())
         return;
-    if (!OpenHistory(*database, true))
+    const auto location = HistoryLocation(*database);
+    if (!location)
         return;
     const history::ReadOrigin origin{name, static_cast<uint8_t>(CSpinEdit1->value()),
                                      Store->ReadAt.value_or(toTDateTime(Clock())),
                                      ReadSource.isEmpty() ? QStringLiteral("ro-zidave")
                                                           : ReadSource};
-    history::WriteSummary summary;
-    const history::Status status = database->Write(origin, *Store, summary);
-    if (!status.ok()) {
-        AddMessage(failureText(QStringLiteral("Не могу сохранить в историю"), status), true);
-        return;
+    const QString display = database->Display(*location);
+    AddMessage(QStringLiteral("Сохранение в историю: %1…").arg(name.trimmed()), false);
+    HistoryWorkStarted(THistoryJob::Write,
+                       database->Write(*location, origin, *Store,
+                                       [this, name, display](const history::KeptWrite& kept) {
+                                           HistoryWritten(name, display, kept);
+                                       }));
+}
+
+void TMainForm::HistoryWritten(const QString& name, const QString& display,
+                               const history::KeptWrite& kept) {
+    HistoryWorkOver();
+    if (HistoryWorkSucceeded(kept.opened, kept.status,
+                             QStringLiteral("Не могу сохранить в историю"), display)) {
+        LastHistoryDevice = name.trimmed();
+        AddMessage(QStringLiteral("Сохранено в историю: %1, новых событий %2.")
+                       .arg(LastHistoryDevice)
+                       .arg(kept.value.newEvents),
+                   false);
     }
-    LastHistoryDevice = name.trimmed();
-    AddMessage(QStringLiteral("Сохранено в историю: %1, новых событий %2.")
-                   .arg(LastHistoryDevice)
-                   .arg(summary.newEvents),
-               false);
+    if (CloseAfterWrite) {
+        CloseAfterWrite = false;
+        close();
+    }
 }
 
 void TMainForm::N16Click(QObject*) {
+    if (RunningHistory != THistoryJob::None)
+        return;
     const std::unique_ptr<THistoryAccess> database = HistoryModule();
     if (!database)
         return;
@@ -149,32 +154,101 @@ void TMainForm::N16Click(QObject*) {
     std::optional<HistoryChoice> choice;
     if (ChooseHistoryRange) {
         if (list)
-            choice = ChooseHistoryRange(std::move(list->devices));
+            choice = ChooseHistoryRange(std::move(list->value));
     } else if (accepted) {
         choice = dialog.Choice();
     }
     if (!choice)
         return;
-    if (!OpenHistory(*database, false))
+    const auto location = HistoryLocation(*database);
+    if (!location)
         return;
     history::Range range;
     range.from = choice->from;
     range.to = choice->to;
-    history::DeviceHistory kept;
-    const history::Status status = database->Load(choice->device, range, kept);
-    if (!status.ok()) {
-        AddMessage(failureText(QStringLiteral("Не могу открыть из истории"), status), true);
+    const QString display = database->Display(*location);
+    AddMessage(QStringLiteral("Загрузка из истории: %1…").arg(choice->device), false);
+    HistoryWorkStarted(
+        THistoryJob::Load,
+        database->Load(*location, choice->device, range,
+                       [this, choice = *choice, display](history::LoadedHistory loaded) {
+                           HistoryLoaded(choice, display, std::move(loaded));
+                       }));
+}
+
+void TMainForm::HistoryLoaded(const HistoryChoice& choice, const QString& display,
+                              history::LoadedHistory loaded) {
+    HistoryWorkOver();
+    if (!HistoryWorkSucceeded(loaded.opened, loaded.status,
+                              QStringLiteral("Не могу открыть из истории"), display))
         return;
-    }
+    history::DeviceHistory& kept = loaded.value;
     Store->Clear();
     Store->Archive = std::move(kept.archive);
     Store->Settings = kept.settings;
     Store->SettingsRead = kept.settingsRead;
-    LastHistoryDevice = choice->device;
-    NoteReadSource(QStringLiteral("history: ") + choice->device, toTDateTime(Clock()));
+    LastHistoryDevice = choice.device;
+    NoteReadSource(QStringLiteral("history: ") + choice.device, toTDateTime(Clock()));
     AddMessage(QStringLiteral("Загружено из истории: %1, %2 - %3.")
-                   .arg(choice->device, Locale.toString(choice->from, QLocale::ShortFormat),
-                        Locale.toString(choice->to, QLocale::ShortFormat)),
+                   .arg(choice.device, Locale.toString(choice.from, QLocale::ShortFormat),
+                        Locale.toString(choice.to, QLocale::ShortFormat)),
                false);
     RefreshPage();
+}
+
+bool TMainForm::HistoryWorkSucceeded(bool opened, const history::Status& status,
+                                     const QString& doing, const QString& display) {
+    if (!opened) {
+        AddMessage(failureText(cannotOpen, status), true);
+        return false;
+    }
+    AnnounceHistory(display);
+    if (!status.ok()) {
+        AddMessage(failureText(doing, status), true);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::HistoryWorkStarted(THistoryJob job, std::unique_ptr<TPendingHistoryWork> work) {
+    RunningHistory = job;
+    HistoryWork = std::move(work);
+    UpdateControls();
+}
+
+void TMainForm::HistoryWorkOver() {
+    // The finished work stays until the next one: its delivery is running now.
+    RunningHistory = THistoryJob::None;
+    UpdateControls();
+}
+
+bool TMainForm::HistoryLetsClose() {
+    switch (RunningHistory) {
+    case THistoryJob::None:
+        return true;
+    case THistoryJob::Load:
+        // Nothing is lost: the history keeps what the load would have shown.
+        HistoryWork.reset();
+        HistoryWorkOver();
+        return true;
+    case THistoryJob::Write:
+        break;
+    }
+    if (CloseAfterWrite)
+        return false;
+    CloseAfterWrite = true;
+    AddMessage(QStringLiteral("Окно закроется после сохранения в историю…"), false);
+    // A write that waits for another writer's lock or a far server is given up then: its
+    // transaction is rolled back, so nothing of it is half kept.
+    QTimer::singleShot(WriteGraceMs, this, [this] {
+        if (!CloseAfterWrite)
+            return;
+        CloseAfterWrite = false;
+        if (RunningHistory != THistoryJob::Write || Busy())
+            return;
+        HistoryWork.reset();
+        HistoryWorkOver();
+        close();
+    });
+    return false;
 }

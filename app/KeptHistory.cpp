@@ -4,20 +4,27 @@
 
 namespace {
 
-history::HistoryDatabase::Mode mode(bool forWriting) {
-    return forWriting ? history::HistoryDatabase::Mode::Write
-                      : history::HistoryDatabase::Mode::Read;
-}
+using history::HistoryDatabase;
 
-class PendingDeviceList : public TPendingDeviceList {
+template <typename Value> class PendingWork : public TPendingHistoryWork {
 public:
-    PendingDeviceList(const history::Location& location, bool forWriting,
-                      history::BackgroundDeviceList::Delivery delivery)
-        : List(location, mode(forWriting), std::move(delivery)) {}
+    PendingWork(const history::Location& location, HistoryDatabase::Mode mode,
+                typename history::BackgroundHistory<Value>::Work work,
+                typename history::BackgroundHistory<Value>::Delivery delivery)
+        : Work(location, mode, std::move(work), std::move(delivery)) {}
 
 private:
-    history::BackgroundDeviceList List;
+    history::BackgroundHistory<Value> Work;
 };
+
+template <typename Value>
+std::unique_ptr<TPendingHistoryWork>
+pending(const history::Location& location, HistoryDatabase::Mode mode,
+        typename history::BackgroundHistory<Value>::Work work,
+        typename history::BackgroundHistory<Value>::Delivery delivery) {
+    return std::make_unique<PendingWork<Value>>(location, mode, std::move(work),
+                                                std::move(delivery));
+}
 
 } // namespace
 
@@ -29,22 +36,33 @@ QString TKeptHistory::Display(const history::Location& location) {
     return location.display();
 }
 
-std::unique_ptr<TPendingDeviceList>
+std::unique_ptr<TPendingHistoryWork>
 TKeptHistory::ListDevices(const history::Location& location, bool forWriting,
-                          history::BackgroundDeviceList::Delivery delivery) {
-    return std::make_unique<PendingDeviceList>(location, forWriting, std::move(delivery));
+                          std::function<void(history::DeviceList)> delivery) {
+    return pending<std::vector<history::DeviceSummary>>(
+        location, forWriting ? HistoryDatabase::Mode::Write : HistoryDatabase::Mode::Read,
+        history::listDevices, std::move(delivery));
 }
 
-history::Status TKeptHistory::Open(const history::Location& location, bool forWriting) {
-    return Database.open(location, mode(forWriting));
+std::unique_ptr<TPendingHistoryWork>
+TKeptHistory::Write(const history::Location& location, const history::ReadOrigin& origin,
+                    const TQV& store, std::function<void(history::KeptWrite)> delivery) {
+    // Taken from the store here, on the store's thread: the window may change it meanwhile.
+    auto work = [read = history::keptRead(origin, store)](HistoryDatabase& database,
+                                                          history::WriteSummary& summary) {
+        return history::writeRead(database, read, &summary);
+    };
+    return pending<history::WriteSummary>(location, HistoryDatabase::Mode::Write, std::move(work),
+                                          std::move(delivery));
 }
 
-history::Status TKeptHistory::Write(const history::ReadOrigin& origin, const TQV& store,
-                                    history::WriteSummary& summary) {
-    return history::writeRead(Database, history::keptRead(origin, store), &summary);
-}
-
-history::Status TKeptHistory::Load(const QString& device, const history::Range& range,
-                                   history::DeviceHistory& kept) {
-    return history::loadDevice(Database, device, range, kept);
+std::unique_ptr<TPendingHistoryWork>
+TKeptHistory::Load(const history::Location& location, const QString& device,
+                   const history::Range& range,
+                   std::function<void(history::LoadedHistory)> delivery) {
+    auto work = [device, range](HistoryDatabase& database, history::DeviceHistory& kept) {
+        return history::loadDevice(database, device, range, kept);
+    };
+    return pending<history::DeviceHistory>(location, HistoryDatabase::Mode::Read, std::move(work),
+                                           std::move(delivery));
 }

@@ -83,6 +83,8 @@ TMainForm::TMainForm(QString configPath, SerialLineFactory lineFactory, QWidget*
 }
 
 TMainForm::~TMainForm() {
+    // Stopped before the store goes: a load would fill it.
+    HistoryWork.reset();
     FormDestroy(this);
 }
 

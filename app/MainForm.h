@@ -3,6 +3,7 @@
 // handlers know them; the handlers live in files by purpose (composition, message box,
 // commands, archive views, settings page, the history's commands).
 
+#include "HistoryAccess.h"
 #include "HistoryDialogs.h"
 #include "PageControl.h"
 #include "ProgressBar.h"
@@ -30,12 +31,11 @@
 
 class CommandIcons;
 class TChartPanel;
-class THistoryAccess;
 class TPortSettings;
 class TWindowStyle;
-namespace history {
-struct DeviceList;
-} // namespace history
+
+// The history work under way, one at a time.
+enum class THistoryJob { None, Write, Load };
 
 class TMainForm : public QMainWindow {
 public:
@@ -251,6 +251,10 @@ public:
 
     void N15Click(QObject* Sender);
     void N16Click(QObject* Sender);
+    // A write or a load of the history under way on its thread.
+    THistoryJob HistoryJob() const { return RunningHistory; }
+    // How long closing waits for a write under way before it gives the write up.
+    int WriteGraceMs = 3000;
     // Where and when what the store holds was read, for the history.
     void NoteReadSource(const QString& source, std::optional<TDateTime> readAt);
 
@@ -285,9 +289,7 @@ private:
     // The history's location, or the reason in the message line.
     std::optional<history::Location> HistoryLocation(THistoryAccess& database);
     // Names the history in the message line the first time it opens.
-    void AnnounceHistory(THistoryAccess& database, const history::Location& location);
-    // Opens the history, and names it in the message line the first time.
-    bool OpenHistory(THistoryAccess& database, bool forWriting);
+    void AnnounceHistory(const QString& display);
     // Shows the dialog (or, with a test's seam in its place, waits in an event loop) while the
     // history's devices are listed off this thread. The list, when it came; a history that
     // could not be listed closes the dialog and is reported. accepted: the operator's answer.
@@ -295,6 +297,23 @@ private:
                                                               THistoryDialog& dialog,
                                                               bool forWriting, bool bySeam,
                                                               bool& accepted);
+    // The outcome of "Сохранить в историю" and "Открыть из истории…", on this thread.
+    void HistoryWritten(const QString& name, const QString& display,
+                        const history::KeptWrite& kept);
+    void HistoryLoaded(const HistoryChoice& choice, const QString& display,
+                       history::LoadedHistory loaded);
+    // Reports a history that could not be opened, or else names it the first time and
+    // reports work on it that failed (doing: what could not be done). True when all went well.
+    bool HistoryWorkSucceeded(bool opened, const history::Status& status, const QString& doing,
+                              const QString& display);
+    void HistoryWorkStarted(THistoryJob job, std::unique_ptr<TPendingHistoryWork> work);
+    void HistoryWorkOver();
+    // Whether the window may close now as far as the history goes; a write under way is given
+    // a moment to land first.
+    bool HistoryLetsClose();
+    THistoryJob RunningHistory = THistoryJob::None;
+    std::unique_ptr<TPendingHistoryWork> HistoryWork;
+    bool CloseAfterWrite = false;
     bool HistoryAnnounced = false;
     QString LastHistoryDevice;
     QString ReadSource;

@@ -2,6 +2,7 @@
 
 #include "HistoryFile.h"
 #include "HistorySchema.h"
+#include "ServerReach.h"
 #include "StatementWatch.h"
 #include "Text.h"
 
@@ -108,6 +109,7 @@ int onProgress(void* context) {
     return waits->stop && waits->stop->load() ? 1 : 0;
 }
 
+constexpr int connectTimeoutS = 10;
 constexpr int defaultAnswerBoundS = 45;
 constexpr int longestAnswerBoundS = 60;
 
@@ -208,10 +210,20 @@ Status HistoryDatabase::openPostgres(int busyTimeoutMs) {
     Db.setDatabaseName(Where.database);
     const int boundMs = answerBoundMs();
     // Over TCP the system finds a peer that vanished within the bound too.
-    Db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=zidave;keepalives=1;"
+    Db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=zidave;keepalives=1;"
                                         "keepalives_idle=10;keepalives_interval=5;"
-                                        "keepalives_count=3;tcp_user_timeout=%1")
+                                        "keepalives_count=3;tcp_user_timeout=%2")
+                             .arg(connectTimeoutS)
                              .arg(boundMs));
+    // A connect that a stop may end first; Qt's own then finds the server that just answered.
+    if (Stop) {
+        const ServerReach reach = reachServer(Where, std::chrono::seconds(connectTimeoutS), Stop);
+        if (reach.outcome == ServerReach::Stopped)
+            return interrupted();
+        if (reach.outcome == ServerReach::Unreachable)
+            return {Status::CannotOpen,
+                    Text::tr("%1: cannot connect: %2").arg(Where.display(), reach.reason)};
+    }
     if (!Db.open())
         return {Status::CannotOpen, Text::tr("%1: cannot connect: %2")
                                         .arg(Where.display(), Db.lastError().text().trimmed())};

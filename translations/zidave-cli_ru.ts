@@ -1451,5 +1451,13 @@ read or is wrong (the message names its line and key), 74/75 the history.
         <source>the archive is damaged: list %1 holds a time that is not a number</source>
         <translation>архив повреждён: в списке %1 время, которое не число</translation>
     </message>
+    <message>
+        <source>out of memory</source>
+        <translation>недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>нет ответа за %1 с</translation>
+    </message>
 </context>
 </TS>

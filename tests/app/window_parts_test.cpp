@@ -86,12 +86,16 @@ TEST_F(WindowParts, TheFirstGraphsLoadTheChartModuleAndShowTheChannelsSummary) {
 TEST_F(WindowParts, TheFirstUseOfTheHistoryLoadsItsModuleAndKeepsAndOpensARead) {
     showWindow();
     EXPECT_FALSE(mapped("zidave-history.so"));
+    // The write and the load run on a thread of their own; their lines come when they are over.
+    const auto over = [this] { return form->HistoryJob() == THistoryJob::None; };
     form->N15->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(over, 20000));
     EXPECT_TRUE(newestMessage().endsWith("Сохранено в историю: ПС 7, новых событий 0."))
         << newestMessage().toStdString();
     EXPECT_TRUE(mapped("zidave-history.so"));
     EXPECT_TRUE(mapped("libQt6Sql.so"));
     form->N16->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(over, 20000));
     EXPECT_TRUE(newestMessage().endsWith("Загружено из истории: ПС 7, 01.01.2020 - 01.01.2030."))
         << newestMessage().toStdString();
 }

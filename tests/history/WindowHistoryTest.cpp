@@ -76,9 +76,16 @@ protected:
         ASSERT_EQ(form->Store->ErrorCode, 0);
     }
 
+    // The command, then its work on the history until it is over.
+    void run(QAction* command) {
+        command->trigger();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return form->HistoryJob() == THistoryJob::None; }, 20000));
+    }
+
     void keepAs(const QString& name) {
         form->ChooseHistoryDevice = [name](const QStringList&, const QString&) { return name; };
-        form->N15->trigger();
+        ASSERT_NO_FATAL_FAILURE(run(form->N15));
         ASSERT_EQ(message().rfind("Сохранено в историю: ", 0), 0u) << message();
     }
 
@@ -86,7 +93,7 @@ protected:
         form->ChooseHistoryRange = [name](const std::vector<history::DeviceSummary>&) {
             return std::optional<HistoryChoice>({name, QDate(2020, 1, 1), QDate(2030, 1, 1)});
         };
-        form->N16->trigger();
+        ASSERT_NO_FATAL_FAILURE(run(form->N16));
         ASSERT_EQ(message().rfind("Загружено из истории: ", 0), 0u) << message();
     }
 
@@ -130,7 +137,7 @@ protected:
         ticker.start(5);
         operatorHand.start(10);
         sinceTick.start();
-        command->trigger();
+        run(command);
         if (cancelled.isValid())
             seen.afterCancelMs = cancelled.elapsed();
         return seen;
@@ -152,12 +159,13 @@ TEST_F(WindowHistory, SavedReadsComeBackWithRealYearsInTheGridsAndSettings) {
         offered.push_back(known + QStringList{proposed});
         return QStringLiteral("ПС 7");
     };
-    form->N15->trigger();
-    EXPECT_EQ(message(1), "История: " + historyFile().toStdString());
+    run(form->N15);
+    EXPECT_EQ(message(2), "История: " + historyFile().toStdString());
+    EXPECT_EQ(message(1), "Сохранение в историю: ПС 7…");
     EXPECT_EQ(message(), "Сохранено в историю: ПС 7, новых событий 1.");
     const int lines = form->ForMessage->count();
-    form->N15->trigger();
-    EXPECT_EQ(form->ForMessage->count(), lines + 1) << "the history is named once";
+    run(form->N15);
+    EXPECT_EQ(form->ForMessage->count(), lines + 2) << "the history is named once";
     EXPECT_EQ(message(), "Сохранено в историю: ПС 7, новых событий 0.");
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0], QStringList{QString()});
@@ -169,7 +177,8 @@ TEST_F(WindowHistory, SavedReadsComeBackWithRealYearsInTheGridsAndSettings) {
         return std::optional<HistoryChoice>(
             {QStringLiteral("ПС 7"), QDate(2025, 1, 1), QDate(2026, 1, 2)});
     };
-    form->N16->trigger();
+    run(form->N16);
+    EXPECT_EQ(message(1), "Загрузка из истории: ПС 7…");
     EXPECT_EQ(message(), "Загружено из истории: ПС 7, 01.01.2025 - 02.01.2026.");
     form->glPageControl1->setCurrentIndex(1);
     form->Pages[1]->setCurrentIndex(0);
@@ -193,10 +202,10 @@ TEST_F(WindowHistory, AHistoryThatCannotBeOpenedIsAnErrorLine) {
         asked = true;
         return QStringLiteral("ПС");
     };
-    form->N15->trigger();
+    run(form->N15);
     EXPECT_FALSE(asked);
     EXPECT_EQ(message().rfind("Не могу открыть историю: ", 0), 0u) << message();
-    form->N16->trigger();
+    run(form->N16);
     EXPECT_EQ(message().rfind("Не могу открыть историю: ", 0), 0u) << message();
 
     // Through the real dialogs: each opens, and the failure closes it.
@@ -205,13 +214,17 @@ TEST_F(WindowHistory, AHistoryThatCannotBeOpenedIsAnErrorLine) {
     for (QAction* command : {form->N15, form->N16}) {
         const int lines = form->ForMessage->count();
         bool rescued = false;
-        QTimer::singleShot(5000, [&] {
+        // Goes with this turn of the loop: left running, it would close a later test's dialog.
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 rescued = true;
                 modal->close();
             }
         });
-        command->trigger();
+        rescue.start(5000);
+        run(command);
         EXPECT_FALSE(rescued) << command->text().toStdString();
         EXPECT_EQ(form->ForMessage->count(), lines + 1);
         EXPECT_EQ(message().rfind("Не могу открыть историю: ", 0), 0u) << message();
@@ -384,5 +397,208 @@ INSTANTIATE_TEST_SUITE_P(
                                QDateTime(QDate(2026, 3, 15), QTime(12, 0))},
                     ReadMoment{"NextFebruary", QDateTime(QDate(2027, 2, 10), QTime(8, 0))}),
     named::CaseName{});
+
+// Every event list of the store a full ring of the device's (its events dated in 2000, as the
+// decoder leaves them), a second apart, and a month of daily values.
+void fillFully(TQV& store) {
+    for (std::size_t list = 0; list < store.Archive.Events.size(); ++list) {
+        store.Archive.Events[list].clear();
+        for (int i = 0; i < 2048; ++i)
+            store.Archive.Events[list].push_back({at("2000-03-31T23:00:00") - double(i) / 86400.0,
+                                                  uint8_t(1 + list % 3), uint16_t(i % 4000)});
+    }
+    for (auto& days : store.Archive.Daily) {
+        days.clear();
+        for (int day = 0; day < 30; ++day)
+            days.push_back({at("2026-03-31T00:00:00") - day, 0.25, 1000, 0.5, 1200});
+    }
+}
+
+// Another program takes the history the moment the window has chosen its device, so that the
+// write or load that follows waits for it.
+class WindowHistoryHeldBack : public WindowHistory {
+protected:
+    void SetUp() override {
+        WindowHistory::SetUp();
+        form->Store->Archive.Events[4] = {{at("2000-12-31T23:59:59"), 3, 2000}};
+        ASSERT_NO_FATAL_FAILURE(keepAs(QStringLiteral("ПС 1")));
+        where.file = historyFile();
+        form->ChooseHistoryDevice = [this](const QStringList&, const QString&) {
+            ++asked;
+            hold();
+            return QStringLiteral("ПС 2");
+        };
+        form->ChooseHistoryRange = [this](const std::vector<history::DeviceSummary>&) {
+            ++asked;
+            hold();
+            return std::optional<HistoryChoice>(
+                {QStringLiteral("ПС 1"), QDate(2020, 1, 1), QDate(2030, 1, 1)});
+        };
+    }
+    void hold() {
+        lock.emplace(where);
+        EXPECT_TRUE(lock->held);
+    }
+    void release() { lock.reset(); }
+    qint64 reads() const {
+        return testhistory::plainValue(where, QStringLiteral("SELECT COUNT(*) FROM reads"))
+            .toLongLong();
+    }
+
+    // Turns the window's loop for ms, with a timer of the window's thread every 10 ms that
+    // asks the message line to repaint; the times between its ticks go to tickGapsMs.
+    void turn(int ms) {
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            tickGapsMs.push_back(sinceTick.restart());
+            form->ForMessage->update();
+        });
+        Painted painted(form->ForMessage);
+        ticker.start(10);
+        sinceTick.start();
+        QTest::qWait(ms);
+        paints += painted.count;
+    }
+
+    // Counts the paint events a widget gets.
+    struct Painted : QObject {
+        explicit Painted(QWidget* widget) : Widget(widget) { widget->installEventFilter(this); }
+        ~Painted() override { Widget->removeEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+        QWidget* Widget;
+        int count = 0;
+    };
+
+    history::Location where;
+    std::optional<testhistory::HeldHistory> lock;
+    // Judged by the median, with a looser bound on the longest: a loaded machine may hold a
+    // tick back now and then, a wait on this thread holds every tick of it.
+    void expectTimelyTicks() {
+        ASSERT_FALSE(tickGapsMs.empty());
+        std::vector<qint64> gaps = tickGapsMs;
+        std::sort(gaps.begin(), gaps.end());
+        EXPECT_LT(gaps[gaps.size() / 2], 50) << "the window's thread waited for the lock";
+        EXPECT_LT(gaps.back(), 300) << "the window's thread waited for the lock";
+    }
+
+    int asked = 0;
+    std::vector<qint64> tickGapsMs;
+    int paints = 0;
+};
+
+// The write waits for another writer: the window goes on painting and says what it does, a
+// second request starts nothing, and the write lands once the lock goes.
+TEST_F(WindowHistoryHeldBack, TheWindowPaintsWhileAWriteWaitsAndTheWriteLandsAfter) {
+    form->N15->trigger();
+    EXPECT_EQ(form->HistoryJob(), THistoryJob::Write);
+    turn(1000);
+    expectTimelyTicks();
+    EXPECT_GT(paints, 10);
+    EXPECT_EQ(message(), "Сохранение в историю: ПС 2…");
+    EXPECT_FALSE(form->N15->isEnabled());
+    EXPECT_FALSE(form->N16->isEnabled());
+    form->N15->trigger();
+    form->N16->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form->HistoryJob(), THistoryJob::Write);
+    release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->HistoryJob() == THistoryJob::None; }, 20000));
+    EXPECT_EQ(message(), "Сохранено в историю: ПС 2, новых событий 1.");
+    EXPECT_EQ(reads(), 2);
+    EXPECT_TRUE(form->N15->isEnabled());
+}
+
+// While a load waits, nothing else fills the tables that it is about to replace.
+TEST_F(WindowHistoryHeldBack, WhileALoadWaitsTheTablesAreLeftToIt) {
+    form->N16->trigger();
+    EXPECT_EQ(form->HistoryJob(), THistoryJob::Load);
+    turn(1000);
+    expectTimelyTicks();
+    EXPECT_EQ(message(), "Загрузка из истории: ПС 1…");
+    for (QToolButton* command :
+         {form->ToolButton1, form->ToolButton2, form->ToolButton6, form->ToolButton7})
+        EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+    for (QAction* command : {form->N2, form->N3, form->N10, form->N11, form->N15, form->N16})
+        EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+    EXPECT_TRUE(form->ToolButton3->isEnabled()) << "saving what the tables hold stays";
+    release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->HistoryJob() == THistoryJob::None; }, 20000));
+    EXPECT_EQ(message().rfind("Загружено из истории: ПС 1, ", 0), 0u) << message();
+    for (QToolButton* command :
+         {form->ToolButton1, form->ToolButton2, form->ToolButton6, form->ToolButton7})
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+}
+
+struct CloseDuringWrite {
+    const char* name;
+    int releaseAfterMs; // -1: the other writer holds on
+    qint64 reads;       // kept once the window is closed
+};
+
+class WindowHistoryClosing : public WindowHistoryHeldBack,
+                             public testing::WithParamInterface<CloseDuringWrite> {};
+
+// Closing during a write waits for it a moment, painting: a write that lands then is kept,
+// one that still waits is given up and keeps nothing, and the window is gone within the bound.
+TEST_P(WindowHistoryClosing, ClosingWaitsForTheWriteAMomentAndNoLonger) {
+    form->N15->trigger();
+    turn(200);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(message(), "Окно закроется после сохранения в историю…");
+    if (GetParam().releaseAfterMs >= 0)
+        QTimer::singleShot(GetParam().releaseAfterMs, form.get(), [this] { release(); });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 10000));
+    EXPECT_LT(clock.elapsed(), form->WriteGraceMs + 1000);
+    EXPECT_EQ(form->HistoryJob(), THistoryJob::None);
+    release();
+    EXPECT_EQ(reads(), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, WindowHistoryClosing,
+                         testing::Values(CloseDuringWrite{"ThatLandsWithinTheMomentIsKept", 300, 2},
+                                         CloseDuringWrite{"ThatStillWaitsIsGivenUpWhole", -1, 1}),
+                         named::CaseName{});
+
+// Closing during a load gives the load up at once; the history keeps what it would have shown.
+TEST_F(WindowHistoryHeldBack, ClosingDuringALoadEndsItAtOnce) {
+    form->N16->trigger();
+    turn(200);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(form->close());
+    EXPECT_LT(clock.elapsed(), 1000) << "the lock's wait is 30 s";
+    EXPECT_EQ(form->HistoryJob(), THistoryJob::None);
+    release();
+    QTest::qWait(100);
+    EXPECT_NE(message().rfind("Загружено из истории", 0), 0u) << message();
+}
+
+// A full archive in every list, kept and opened again: every record is in the tables.
+TEST_F(WindowHistory, AFullArchiveComesBackWhole) {
+    fillFully(*form->Store);
+    form->NoteReadSource(QStringLiteral("/dev/ttyUSB0"), at("2026-04-01T08:00:00"));
+    keepAs(QStringLiteral("ПС 3"));
+    form->ToolButton1Click(form->ToolButton1);
+    openFromHistory(QStringLiteral("ПС 3"));
+    for (std::size_t list = 0; list < form->Store->Archive.Events.size(); ++list) {
+        std::set<TDateTime> moments;
+        for (const TIntArch& record : form->Store->Archive.Events[list])
+            moments.insert(record.DateTime);
+        EXPECT_EQ(moments.size(), 2048u) << "list " << list;
+    }
+    for (const auto& days : form->Store->Archive.Daily)
+        EXPECT_EQ(days.size(), 30u);
+    form->glPageControl1->setCurrentIndex(0);
+    form->Pages[0]->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(form->StringGrid3->RowCount(), 2049);
+}
 
 } // namespace
