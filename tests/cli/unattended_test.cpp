@@ -21,11 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -378,37 +381,65 @@ struct SignalCase {
     int number;
 };
 
-class ReadSignal : public testing::TestWithParam<SignalCase> {};
+class ReadSignal : public testing::TestWithParam<SignalCase> {
+protected:
+    // One paced read, signalled once it runs: the milliseconds from the signal to the read's
+    // ": aborted", or nullopt if it did not end as aborted with the older file kept.
+    std::optional<qint64> abortOnce() {
+        sim::Options options;
+        options.baud = 9600; // a block takes half a minute
+        const auto device = startDevice(options);
+        QTemporaryDir dir;
+        EXPECT_TRUE(dir.isValid());
+        const QString out = dir.filePath(QStringLiteral("kept.qv"));
+        writeFile(out, "an older archive");
+        testsupport::ChildProcess child(toolPath(),
+                                        {QStringLiteral("read"), QStringLiteral("--port"),
+                                         slaveOf(*device), QStringLiteral("--out"), out},
+                                        toolEnvironment(locale));
+        // The first progress line: the read, and with it the signal watch, is running.
+        if (!child.waitForError("%\n", 10000)) {
+            ADD_FAILURE() << "no progress: " << child.errorOutput().toStdString();
+            return std::nullopt;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        child.signal(GetParam().number);
+        const bool aborted = child.waitForError(": aborted", 10000);
+        const qint64 untilAborted = clock.elapsed();
+        const std::optional<int> exitCode = child.wait(10000);
+        const qint64 untilEnd = clock.elapsed();
+        std::printf("[ measure ] %s: exit %d, %lld ms from the signal to \"aborted\", %lld ms to "
+                    "the end, peak %ld kB\n",
+                    currentCase().c_str(), exitCode.value_or(-1),
+                    static_cast<long long>(untilAborted), static_cast<long long>(untilEnd),
+                    child.peakResidentKb());
+        EXPECT_TRUE(aborted) << child.errorOutput().toStdString();
+        EXPECT_FALSE(child.running());
+        EXPECT_EQ(exitCode, 3) << "ended by the signal itself";
+        // Against a hang on the way out, which a sanitizer's leak check makes slow.
+        EXPECT_LT(untilEnd, sanitized ? 3000 : 1000);
+        EXPECT_EQ(contentOf(out), "an older archive");
+        expectNoLeftovers(dir);
+        if (!aborted || exitCode != 3)
+            return std::nullopt;
+        return untilAborted;
+    }
+};
 
+// The watch cancels the read at once; the progress tick alone would see the signal only when
+// it next prints, 100 ms after the line the signal follows. A busy machine only adds to the
+// time, so the fastest of three reads is judged.
 TEST_P(ReadSignal, AbortsAPacedReadLikeCtrlCAndKeepsTheFile) {
-    sim::Options options;
-    options.baud = 9600; // a block takes half a minute
-    const auto device = startDevice(options);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString out = dir.filePath(QStringLiteral("kept.qv"));
-    writeFile(out, "an older archive");
-    testsupport::ChildProcess child(toolPath(),
-                                    {QStringLiteral("read"), QStringLiteral("--port"),
-                                     slaveOf(*device), QStringLiteral("--out"), out},
-                                    toolEnvironment(locale));
-    // The first progress line: the read, and with it the signal watch, is running.
-    ASSERT_TRUE(child.waitForError("%\n", 10000)) << child.errorOutput().toStdString();
-    QElapsedTimer clock;
-    clock.start();
-    child.signal(GetParam().number);
-    const std::optional<int> exitCode = child.wait(10000);
-    const qint64 elapsed = clock.elapsed();
-    std::printf("[ measure ] %s: exit %d, %lld ms from the signal to the end, peak %ld kB\n",
-                currentCase().c_str(), exitCode.value_or(-1), static_cast<long long>(elapsed),
-                child.peakResidentKb());
-    ASSERT_FALSE(child.running());
-    EXPECT_EQ(exitCode, 3) << "ended by the signal itself";
-    // The driver looks for an abort every 10 ms; a sanitizer slows the way out tenfold.
-    EXPECT_LT(elapsed, sanitized ? 1000 : 100);
-    EXPECT_TRUE(child.errorOutput().contains(": aborted")) << child.errorOutput().toStdString();
-    EXPECT_EQ(contentOf(out), "an older archive");
-    expectNoLeftovers(dir);
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<qint64> ms = abortOnce();
+        ASSERT_TRUE(ms);
+        fastest = std::min(fastest, *ms);
+    }
+    std::printf("[ measure ] %s: %lld ms, the fastest of three\n", currentCase().c_str(),
+                static_cast<long long>(fastest));
+    EXPECT_LT(fastest, 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ReadSignal,

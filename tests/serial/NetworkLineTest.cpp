@@ -217,14 +217,15 @@ TEST(NetworkLineSettings, ReachTheDeviceLineThroughRfc2217Only) {
         ASSERT_TRUE(converter.started()) << converter.problem().toStdString();
         TComDriver driver;
         CompletionProbe probe(driver);
-        driver.WaitTime = 100;
+        driver.WaitTime = 300;  // kept by a loaded machine too
         driver.SetBaudIndex(6); // 9600
         driver.PortConfig.dcb.Parity = 2;
         driver.PortConfig.dcb.StopBits = 2;
         driver.SetPortMapping(0, converter.url(0));
         ASSERT_TRUE(driver.StartTransaction(1, Command));
         ASSERT_TRUE(probe.waitFor(1, 10s));
-        EXPECT_EQ(probe.completions.back().result, TComDriver::ResultOk);
+        EXPECT_EQ(probe.completions.back().result, TComDriver::ResultOk)
+            << int(driver.WrongDataCause);
         const std::vector<std::string> seen = device.lineSettingsAtRequests();
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0], expected[i]) << converter.url(0).toStdString();
