@@ -241,7 +241,8 @@ public:
     // True from the start of a read until its ReceiveDone, also between the blocks of a
     // whole-device read, when the port is closed.
     bool Busy() const;
-    // Esc or a click on the progress bar: ends the running transaction with result 3.
+    // Esc or a click on the progress bar: ends the running transaction with result 3; with no
+    // read running, Esc gives up a load from the history.
     void CancelRead();
 
     void ArchiveSheetShow(QObject* Sender);
@@ -309,6 +310,8 @@ private:
                               const QString& display);
     void HistoryWorkStarted(THistoryJob job, std::unique_ptr<TPendingHistoryWork> work);
     void HistoryWorkOver();
+    // Gives up a load from the history that runs, and says so; the tables stay as they are.
+    void CancelHistoryLoad();
     // Whether the window may close now as far as the history goes; a write under way is given
     // a moment to land first.
     bool HistoryLetsClose();
