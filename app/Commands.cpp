@@ -184,6 +184,8 @@ void TMainForm::FormCloseQuery(QObject*, bool& CanClose) {
 void TMainForm::CancelRead() {
     if (Busy())
         Store->Abort();
+    else
+        CancelHistoryLoad();
 }
 
 void TMainForm::showBlockBox(uint8_t kind) {

@@ -222,6 +222,14 @@ void TMainForm::HistoryWorkOver() {
     UpdateControls();
 }
 
+void TMainForm::CancelHistoryLoad() {
+    if (RunningHistory != THistoryJob::Load)
+        return;
+    HistoryWork.reset();
+    HistoryWorkOver();
+    AddMessage(QStringLiteral("Загрузка из истории прервана."), true);
+}
+
 bool TMainForm::HistoryLetsClose() {
     switch (RunningHistory) {
     case THistoryJob::None:

@@ -1,7 +1,10 @@
 #include "Icons.h"
 
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QResource>
+#include <cstring>
 
 QPixmap readPng(const QString& path) {
     QImageReader reader(path, "png");
@@ -11,11 +14,20 @@ QPixmap readPng(const QString& path) {
 
 namespace {
 
-// The build draws each picture as PNG at 16 and 32 pixels.
+// The build draws each picture at 16 and 32 pixels as bare premultiplied pixels, kept
+// uncompressed among the resources: shown from there, with nothing to decode.
 void addPictures(QIcon& icon, const char* name, QIcon::Mode mode) {
-    for (const int size : {16, 32})
-        icon.addPixmap(
-            readPng(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1String(name)).arg(size)), mode);
+    for (const int size : {16, 32}) {
+        const QResource pixels(
+            QStringLiteral(":/icons/%1-%2.argb").arg(QLatin1String(name)).arg(size));
+        if (pixels.compressionAlgorithm() != QResource::NoCompression ||
+            pixels.size() != qint64(size) * size * 4)
+            continue;
+        // Copied, since a resource's bytes need not lie on the 32-bit bounds an image wants.
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(image.bits(), pixels.data(), std::size_t(pixels.size()));
+        icon.addPixmap(QPixmap::fromImage(std::move(image)), mode);
+    }
 }
 
 QIcon picture(const char* name) {

@@ -215,7 +215,6 @@ void TMainForm::createPages() {
             pages->addTab(sheet, cell::channelCaption(channel));
         }
     }
-    createSettingsPage(TabSheet5);
 }
 
 void TMainForm::createMessageStrip() {

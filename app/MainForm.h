@@ -129,48 +129,49 @@ public:
     TStringGrid* StringGrid15;
     TStringGrid* StringGrid16;
 
-    QFrame* Bevel1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLabel* Label14;
-    QLabel* Label15;
-    QLabel* Label16;
-    QLabel* Label17;
-    QLabel* Label18;
-    QLabel* Label19;
-    QLabel* Label20;
-    QLabel* Label21;
-    QLabel* Label22;
-    QLabel* Label23;
-    QLabel* Label24;
-    QLabel* Label25;
-    QLabel* Label26;
-    QLabel* Label27;
-    QLabel* Label28;
-    QLabel* Label29;
-    QLabel* Label30;
-    QLabel* Label31;
-    QLabel* Label32;
-    QLabel* Label33;
-    QLabel* Label34;
-    QLabel* Label35;
-    QLabel* Label36;
-    QLabel* Label37;
-    QLabel* Label38;
-    QGroupBox* GroupBox1;
-    QGroupBox* GroupBox2;
-    QGroupBox* GroupBox3;
-    QGroupBox* GroupBox4;
+    // The settings page, made on its first show.
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label18 = nullptr;
+    QLabel* Label19 = nullptr;
+    QLabel* Label20 = nullptr;
+    QLabel* Label21 = nullptr;
+    QLabel* Label22 = nullptr;
+    QLabel* Label23 = nullptr;
+    QLabel* Label24 = nullptr;
+    QLabel* Label25 = nullptr;
+    QLabel* Label26 = nullptr;
+    QLabel* Label27 = nullptr;
+    QLabel* Label28 = nullptr;
+    QLabel* Label29 = nullptr;
+    QLabel* Label30 = nullptr;
+    QLabel* Label31 = nullptr;
+    QLabel* Label32 = nullptr;
+    QLabel* Label33 = nullptr;
+    QLabel* Label34 = nullptr;
+    QLabel* Label35 = nullptr;
+    QLabel* Label36 = nullptr;
+    QLabel* Label37 = nullptr;
+    QLabel* Label38 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
 
     QFrame* PanelForMessage;
     QComboBox* ForMessage;
@@ -240,7 +241,8 @@ public:
     // True from the start of a read until its ReceiveDone, also between the blocks of a
     // whole-device read, when the port is closed.
     bool Busy() const;
-    // Esc or a click on the progress bar: ends the running transaction with result 3.
+    // Esc or a click on the progress bar: ends the running transaction with result 3; with no
+    // read running, Esc gives up a load from the history.
     void CancelRead();
 
     void ArchiveSheetShow(QObject* Sender);
@@ -308,6 +310,8 @@ private:
                               const QString& display);
     void HistoryWorkStarted(THistoryJob job, std::unique_ptr<TPendingHistoryWork> work);
     void HistoryWorkOver();
+    // Gives up a load from the history that runs, and says so; the tables stay as they are.
+    void CancelHistoryLoad();
     // Whether the window may close now as far as the history goes; a write under way is given
     // a moment to land first.
     bool HistoryLetsClose();

@@ -1,7 +1,9 @@
-// zidave-render-icon SVG SIZE PNG: draws a picture at one size, at build time, so the PNG sizes
-// never drift from the SVG: the icon theme's sizes of the program's icon, and the window's own
-// pictures, which it then reads at start-up without parsing or drawing any SVG.
+// zidave-render-icon SVG SIZE OUT: draws a picture at one size, at build time, so the sizes never
+// drift from the SVG. OUT is a PNG (the icon theme's sizes of the program's icon), or for a name
+// ending in .argb the bare pixels, premultiplied ARGB in 32-bit words of this machine's byte
+// order (the window's own pictures, which it then shows at start-up without decoding anything).
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -13,7 +15,7 @@ int main(int argc, char** argv) {
     bool sizeValid = false;
     const int size = arguments.size() == 4 ? arguments[2].toInt(&sizeValid) : 0;
     if (!sizeValid || size <= 0) {
-        std::fputs("Usage: zidave-render-icon SVG SIZE PNG\n", stderr);
+        std::fputs("Usage: zidave-render-icon SVG SIZE OUT\n", stderr);
         return 64;
     }
     QSvgRenderer renderer(arguments[1]);
@@ -26,7 +28,18 @@ int main(int argc, char** argv) {
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    if (!image.save(arguments[3], "PNG")) {
+    const QString& out = arguments[3];
+    bool written = false;
+    if (out.endsWith(QStringLiteral(".argb"))) {
+        const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QFile file(out);
+        written = file.open(QIODevice::WriteOnly) &&
+                  file.write(reinterpret_cast<const char*>(pixels.constBits()),
+                             pixels.sizeInBytes()) == pixels.sizeInBytes();
+    } else {
+        written = image.save(out, "PNG");
+    }
+    if (!written) {
         std::fprintf(stderr, "zidave-render-icon: cannot write %s\n", qPrintable(arguments[3]));
         return 73;
     }

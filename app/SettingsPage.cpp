@@ -81,6 +81,12 @@ void TMainForm::createSettingsPage(QWidget* sheet) {
 }
 
 void TMainForm::TabSheet5Show(QObject*) {
+    // The page's controls are made on its first show: most runs never show it.
+    if (!Bevel1) {
+        createSettingsPage(TabSheet5);
+        for (QWidget* control : TabSheet5->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            control->show();
+    }
     const cell::SettingsTable table(Store->Settings, Locale);
     Label3->setText(table.deviceAddress());
     Label5->setText(table.archivePeriod());

@@ -3,7 +3,8 @@
 // a year of monthly reads of one device; a month's read into a device that kept 1 and 10
 // years; the list of devices of a fleet of 1, 10 and 100 device-years (1 000 with
 // --fleet-scale), beside the query that reads every event as its peer, and one device-year's
-// query in each fleet; history and export output under C.UTF-8's formats beside ru_RU's, and
+// query in each fleet; opening the history on the server with a stoppable connect beside Qt's
+// connect alone; history and export output under C.UTF-8's formats beside ru_RU's, and
 // csv beside tsv; and the peak memory of zidave-cli importing the largest
 // archive (790 000 records) into each engine, SQLite's the peer of PostgreSQL's. PostgreSQL
 // runs on the tests' private server and is left out, with the reason, where none can run.
@@ -25,6 +26,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -165,6 +167,28 @@ std::size_t eventsOf(const history::DeviceHistory& kept) {
     for (const auto& list : kept.archive.Events)
         events += list.size();
     return events;
+}
+
+// Opening the history on the server as a stoppable program does (the window's workers, the tool
+// with its signal flag): the step-by-step connect first, then Qt's; beside the peer, the same
+// open with Qt's connect alone.
+void OpenOnServer(benchmark::State& state, bool stoppable) {
+    history::Location location;
+    HistoryDatabase created;
+    if (!freshLocation(Engine::Postgres, location, state) || !openOrSkip(created, location, state))
+        return;
+    created.close();
+    const std::atomic<bool> stop{false};
+    for (auto _ : state) {
+        HistoryDatabase database;
+        if (stoppable)
+            database.stopWhen(&stop);
+        const history::Status status = database.open(location, HistoryDatabase::Mode::Read);
+        if (!status.ok()) {
+            state.SkipWithError(status.message.toStdString().c_str());
+            return;
+        }
+    }
 }
 
 void QueryDeviceYear(benchmark::State& state, Engine engine) {
@@ -491,6 +515,14 @@ BENCHMARK_CAPTURE(ReimportFullRead, Sqlite, Engine::Sqlite)
     ->Repetitions(5);
 BENCHMARK_CAPTURE(ReimportFullRead, Postgres, Engine::Postgres)
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(OpenOnServer, Stoppable, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(OpenOnServer, QtConnectAlone, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
     ->Repetitions(5);
 BENCHMARK_CAPTURE(QueryDeviceYear, Sqlite, Engine::Sqlite)
     ->Unit(benchmark::kMillisecond)

@@ -167,6 +167,9 @@ TEST_F(WindowTest, SettingsPageFormatsEachValueInItsChannelsLabels) {
 }
 
 TEST_F(WindowTest, SettingsPageCaptionsAndPlaces) {
+    showWindow();
+    form->glPageControl1->setCurrentIndex(4);
+    ASSERT_TRUE(form->Label2 && form->Label2->isVisible()) << "made on the page's first show";
     EXPECT_EQ(form->Label2->text(), "Адрес прибора:");
     EXPECT_EQ(form->Label13->text(), "Уровень нуля:");
     EXPECT_EQ(form->Label13->geometry(), QRect(16, 64, 89, 13));

@@ -580,6 +580,24 @@ TEST_F(WindowHistoryHeldBack, ClosingDuringALoadEndsItAtOnce) {
     EXPECT_NE(message().rfind("Загружено из истории", 0), 0u) << message();
 }
 
+// Esc gives a load up at once, as it ends a read; the tables keep what they held.
+TEST_F(WindowHistoryHeldBack, EscGivesUpALoad) {
+    form->ToolButton1Click(form->ToolButton1);
+    form->N16->trigger();
+    turn(200);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(form->HistoryJob(), THistoryJob::None);
+    EXPECT_LT(clock.elapsed(), 1000) << "the lock's wait is 30 s";
+    EXPECT_EQ(message(), "Загрузка из истории прервана.");
+    EXPECT_TRUE(form->ToolButton7->isEnabled());
+    release();
+    QTest::qWait(100);
+    EXPECT_EQ(message(), "Загрузка из истории прервана.");
+    EXPECT_TRUE(form->Store->Archive.Events[4].empty());
+}
+
 // A full archive in every list, kept and opened again: every record is in the tables.
 TEST_F(WindowHistory, AFullArchiveComesBackWhole) {
     fillFully(*form->Store);
