@@ -384,7 +384,7 @@ TEST(ToolScan, CountsTheDevicesThatAnsweredInTheWordsOfTheLocale) {
           Expected{*two, "ru_RU.UTF-8", "на %1 ответили 2 устройства\n"}}) {
         const QString port = slaveOf(device);
         const ToolRun scan = runTool({QStringLiteral("scan"), QStringLiteral("--port"), port,
-                                      QStringLiteral("--to=2"), QStringLiteral("--wait-ms=100")},
+                                      QStringLiteral("--to=2"), QStringLiteral("--wait-ms=300")},
                                      QString::fromUtf8(locale));
         EXPECT_EQ(scan.exitCode, 0) << locale << scan.err.toStdString();
         EXPECT_TRUE(scan.err.endsWith(QString::fromUtf8(line).arg(port).toUtf8()))

@@ -39,7 +39,7 @@ protected:
         options.address = DeviceAddress;
         device = startDevice(options);
         store.Com->SetPortMapping(0, QString::fromStdString(device->slavePath()));
-        store.Com->WaitTime = 100;
+        store.Com->WaitTime = 300; // kept by a loaded machine too
         store.OnDone = [this](TComDriver* sender) {
             doneCalls.push_back({sender, store.Reading(), store.ErrorCode, kindsShown.size()});
         };

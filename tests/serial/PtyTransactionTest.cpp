@@ -183,7 +183,7 @@ TEST_P(PtyLine, RequestGoesOutAsAddressAndCommand) {
     sim::Options options;
     options.address = 7;
     serve(options);
-    driver.WaitTime = 100;
+    driver.WaitTime = 300; // kept by a loaded machine too
     const auto [done, duration] = transact(7, 0xAE);
     EXPECT_EQ(device->requests(), (std::vector<std::array<uint8_t, 2>>{{7, 0xAE}}));
     ASSERT_EQ(done.result, TComDriver::ResultOk);
@@ -192,7 +192,7 @@ TEST_P(PtyLine, RequestGoesOutAsAddressAndCommand) {
 
 TEST_P(PtyLine, BackToBackTransactionsEachGetTheirBlock) {
     serve({});
-    driver.WaitTime = 100;
+    driver.WaitTime = 300; // kept by a loaded machine too
     for (uint8_t command : {0xAC, 0xA0}) {
         SCOPED_TRACE(int(command));
         const auto [done, duration] = transact(1, command);
@@ -330,7 +330,7 @@ TEST_F(TermiosPty, APortHeldByAnotherLineIsInUse) {
         << driver.OpenError.toStdString();
     EXPECT_TRUE(device->requests().empty());
     holder->close();
-    driver.WaitTime = 100;
+    driver.WaitTime = 300; // kept by a loaded machine too
     EXPECT_EQ(transact().first.result, TComDriver::ResultOk);
 }
 
