@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <libpq-fe.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 
@@ -29,6 +30,12 @@ QString newConnectionName() {
     static std::atomic<int> counter{0};
     return QStringLiteral("zidave-history-%1").arg(counter.fetch_add(1));
 }
+
+// Qt keeps its list of connections under a QReadWriteLock. A contended one takes a private part
+// that Qt hands between threads by atomics the thread sanitizer cannot see, and the sanitizer
+// reports that hand-over as a race (the web server's threads drop their connections at once);
+// threads that add and remove connections one at a time never contend it.
+std::mutex connectionListLock;
 
 bool isLockError(const QSqlError& error, bool postgres) {
     const QString code = error.nativeErrorCode();
@@ -135,7 +142,10 @@ void HistoryDatabase::close() {
     Db.close();
     Waits.reset();
     Db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(ConnectionName);
+    {
+        const std::lock_guard lock(connectionListLock);
+        QSqlDatabase::removeDatabase(ConnectionName);
+    }
     ConnectionName.clear();
 }
 
@@ -143,6 +153,7 @@ Status HistoryDatabase::open(const Location& location, Mode mode, int busyTimeou
     close();
     Where = location;
     const QString driver = isPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    std::unique_lock lock(connectionListLock);
     if (!QSqlDatabase::isDriverAvailable(driver))
         return {Status::CannotOpen, Text::tr("%1: the Qt SQL driver %2 is not installed (%3)")
                                         .arg(location.display(), driver,
@@ -150,6 +161,7 @@ Status HistoryDatabase::open(const Location& location, Mode mode, int busyTimeou
                                                           : QStringLiteral("libqt6sql6-sqlite"))};
     ConnectionName = newConnectionName();
     Db = QSqlDatabase::addDatabase(driver, ConnectionName);
+    lock.unlock();
     Status status = isPostgres() ? openPostgres(busyTimeoutMs) : openSqlite(mode, busyTimeoutMs);
     if (status.ok())
         status = prepareSchema(*this, mode == Mode::Write, Version);

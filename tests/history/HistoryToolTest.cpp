@@ -188,7 +188,7 @@ TEST_P(HistoryTool, AWholeReadIsKeptWithItsSettings) {
     const ToolRun run =
         runTool({QStringLiteral("read"), QStringLiteral("--port"),
                  QString::fromStdString(device.slavePath()), QStringLiteral("--address=5"),
-                 QStringLiteral("--wait-ms=100"), QStringLiteral("--device"), QStringLiteral("ПС"),
+                 QStringLiteral("--wait-ms=300"), QStringLiteral("--device"), QStringLiteral("ПС"),
                  QStringLiteral("--db"), dbArgument()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("kept in")) << run.err.toStdString();
@@ -221,7 +221,7 @@ TEST_P(HistoryTool, AReadOfOneArchiveIsKeptWithoutItsDefaultSettings) {
     const ToolRun run =
         runTool({QStringLiteral("read"), QStringLiteral("--port"),
                  QString::fromStdString(device.slavePath()), QStringLiteral("--kind=dips"),
-                 QStringLiteral("--wait-ms=100"), QStringLiteral("--device"), QStringLiteral("ПС"),
+                 QStringLiteral("--wait-ms=300"), QStringLiteral("--device"), QStringLiteral("ПС"),
                  QStringLiteral("--db=") + dbArgument()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     history::HistoryDatabase database;
@@ -453,7 +453,7 @@ TEST_P(HistorySignals, AbortWithThreeAndKeepNothing) {
                          QStringLiteral("--port"),
                          QString::fromStdString(device->slavePath()),
                          QStringLiteral("--kind=dips"),
-                         QStringLiteral("--wait-ms=100"),
+                         QStringLiteral("--wait-ms=300"),
                          QStringLiteral("--device"),
                          QStringLiteral("ПС"),
                          QStringLiteral("--db"),

@@ -26,14 +26,15 @@ TEST(TsanCanary, DISABLED_ReadsTheBufferWhileTheDriverFillsIt) {
     ASSERT_TRUE(driver.StartTransaction(1, 0xA0));
     ASSERT_TRUE(spinUntil([&] { return driver.Received > 0; }, 5s));
     // Read from inside Qt's event dispatch, as the window's code runs: a suppression that
-    // matched any Qt frame on the stack would hide it. It goes on until the driver has written
-    // three more bytes: a loaded machine may keep the driver's thread waiting past any fixed time.
+    // matched any Qt frame on the stack would hide it. It goes on while the driver writes fifty
+    // more bytes, each a chance for the sanitizer to see the race (it keeps only a few accesses
+    // of each word), however long a loaded machine keeps the driver's thread waiting.
     unsigned sum = 0;
     bool read = false;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [&] {
-            const unsigned written = driver.Received + 3u;
+            const unsigned written = driver.Received + 50u;
             const auto until = std::chrono::steady_clock::now() + 10s;
             while (driver.Received < written && std::chrono::steady_clock::now() < until)
                 sum += driver.Buffer[driver.Received + 1]; // the byte the driver writes next
