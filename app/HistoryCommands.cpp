@@ -135,8 +135,8 @@ void TMainForm::HistoryWritten(const QString& name, const QString& display,
                        .arg(kept.value.newEvents),
                    false);
     }
-    if (CloseAfterWrite) {
-        CloseAfterWrite = false;
+    if (CloseGrace.isActive()) {
+        CloseGrace.stop();
         close();
     }
 }
@@ -217,16 +217,20 @@ void TMainForm::HistoryWorkStarted(THistoryJob job, std::unique_ptr<TPendingHist
 }
 
 void TMainForm::HistoryWorkOver() {
-    // The finished work stays until the next one: its delivery is running now.
+    // Called by the delivery, the finished work stays until the next one replaces it.
     RunningHistory = THistoryJob::None;
     UpdateControls();
+}
+
+void TMainForm::StopHistoryWork() {
+    HistoryWork.reset();
+    HistoryWorkOver();
 }
 
 void TMainForm::CancelHistoryLoad() {
     if (RunningHistory != THistoryJob::Load)
         return;
-    HistoryWork.reset();
-    HistoryWorkOver();
+    StopHistoryWork();
     AddMessage(QStringLiteral("Загрузка из истории прервана."), true);
 }
 
@@ -236,27 +240,24 @@ bool TMainForm::HistoryLetsClose() {
         return true;
     case THistoryJob::Load:
         // Nothing is lost: the history keeps what the load would have shown.
-        HistoryWork.reset();
-        HistoryWorkOver();
+        StopHistoryWork();
         return true;
     case THistoryJob::Write:
         break;
     }
-    if (CloseAfterWrite)
-        return false;
-    CloseAfterWrite = true;
-    AddMessage(QStringLiteral("Окно закроется после сохранения в историю…"), false);
-    // A write that waits for another writer's lock or a far server is given up then: its
-    // transaction is rolled back, so nothing of it is half kept.
-    QTimer::singleShot(WriteGraceMs, this, [this] {
-        if (!CloseAfterWrite)
-            return;
-        CloseAfterWrite = false;
-        if (RunningHistory != THistoryJob::Write || Busy())
-            return;
-        HistoryWork.reset();
-        HistoryWorkOver();
-        close();
-    });
+    if (!CloseGrace.isActive()) {
+        AddMessage(QStringLiteral("Окно закроется после сохранения в историю…"), false);
+        CloseGrace.start(WriteGraceMs);
+    }
     return false;
+}
+
+void TMainForm::CloseGraceOver() {
+    // A read started meanwhile keeps the window open, and the write may go on.
+    if (RunningHistory != THistoryJob::Write || Busy())
+        return;
+    // A write that still waits for another writer's lock or a far server: its transaction is
+    // rolled back, so nothing of it is half kept.
+    StopHistoryWork();
+    close();
 }

@@ -312,6 +312,8 @@ void TMainForm::bindCommands() {
     connect(N15, &QAction::triggered, this, [this] { N15Click(N15); });
     connect(N16, &QAction::triggered, this, [this] { N16Click(N16); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    CloseGrace.setSingleShot(true);
+    connect(&CloseGrace, &QTimer::timeout, this, &TMainForm::CloseGraceOver);
     connect(glPageControl1, &TglPageControl::currentChanged, this,
             [this] { glPageControl1Change(glPageControl1); });
     TabSheet5->OnShow = [this](TTabSheet* sheet) { TabSheet5Show(sheet); };

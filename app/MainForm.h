@@ -315,9 +315,13 @@ private:
     // Whether the window may close now as far as the history goes; a write under way is given
     // a moment to land first.
     bool HistoryLetsClose();
+    // The work is given up: nothing is delivered.
+    void StopHistoryWork();
+    // Closing has waited long enough for a write.
+    void CloseGraceOver();
     THistoryJob RunningHistory = THistoryJob::None;
     std::unique_ptr<TPendingHistoryWork> HistoryWork;
-    bool CloseAfterWrite = false;
+    QTimer CloseGrace; // runs while closing waits for a write
     bool HistoryAnnounced = false;
     QString LastHistoryDevice;
     QString ReadSource;
