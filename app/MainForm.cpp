@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHash>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QShowEvent>
@@ -42,6 +43,11 @@ TglPageControl* pageControl(const QString& name) {
     pages->setObjectName(name);
     pages->setFocusPolicy(Qt::NoFocus);
     return pages;
+}
+
+template <typename Control>
+Control* named(const QHash<QString, QObject*>& objects, const QString& name) {
+    return dynamic_cast<Control*>(objects.value(name));
 }
 
 void fill(QWidget* parent, QWidget* child) {
@@ -341,11 +347,17 @@ void TMainForm::FormCreate(QObject*) {
         ControlMissing = true;
         QMessageBox::information(this, QString(), QStringLiteral("Can't Find Control"));
     };
+    // One walk over the window's objects serves every name looked up, the first of a name
+    // counting, as a search would find it.
+    QHash<QString, QObject*> objects;
+    for (QObject* object : findChildren<QObject*>())
+        if (!objects.contains(object->objectName()))
+            objects.insert(object->objectName(), object);
     for (int i = 0; i < ListCount; ++i) {
         Sheets[static_cast<std::size_t>(i)] =
-            findChild<TTabSheet*>(QStringLiteral("TabSheet%1").arg(i + 6));
+            named<TTabSheet>(objects, QStringLiteral("TabSheet%1").arg(i + 6));
         Grids[static_cast<std::size_t>(i)] =
-            findChild<TStringGrid*>(QStringLiteral("StringGrid%1").arg(i + 1));
+            named<TStringGrid>(objects, QStringLiteral("StringGrid%1").arg(i + 1));
         TTabSheet* sheet = Sheets[static_cast<std::size_t>(i)];
         TStringGrid* grid = Grids[static_cast<std::size_t>(i)];
         if (!sheet || !grid) {
@@ -360,7 +372,7 @@ void TMainForm::FormCreate(QObject*) {
     }
     for (int j = 0; j < int(Pages.size()); ++j) {
         Pages[static_cast<std::size_t>(j)] =
-            findChild<TglPageControl*>(QStringLiteral("glPageControl%1").arg(j + 2));
+            named<TglPageControl>(objects, QStringLiteral("glPageControl%1").arg(j + 2));
         if (!Pages[static_cast<std::size_t>(j)])
             missing();
     }
