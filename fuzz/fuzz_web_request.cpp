@@ -1,6 +1,6 @@
 // zidave-web's request handling on any bytes, through a real socket into the server over a
-// small history: every request gets an HTTP answer with the page's policy, and no answer
-// shows the device's name as markup or a file of the system.
+// small history: every request gets an HTTP answer with the page's policy, no page shows the
+// device's name as markup, and no answer shows a file of the system.
 #include "data/DateTime.h"
 #include "data/EventCodes.h"
 #include "history/ReadWriter.h"
@@ -90,6 +90,14 @@ std::string exchange(const uint8_t* data, size_t size) {
     return answer;
 }
 
+// The answer's body is JSON: the device's name in it is data, a string of the JSON, which no
+// browser runs (the answers say nosniff); a page must show it as text.
+bool isJson(const std::string& answer) {
+    const std::size_t headersEnd = answer.find("\r\n\r\n");
+    return answer.substr(0, headersEnd).find("\r\nContent-Type: application/json") !=
+           std::string::npos;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -100,7 +108,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string answer = exchange(data, size);
-    if (answer.find("<script>alert") != std::string::npos ||
+    if ((answer.find("<script>alert") != std::string::npos && !isJson(answer)) ||
         answer.find("root:x:0:0") != std::string::npos)
         std::abort();
     // Whatever came back is HTTP with the policy (a request that never ended gets nothing).
