@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QStyleOption>
 #include <QWidget>
+#include <array>
 
 TApplicationStyle::TApplicationStyle(const QString& base) : QProxyStyle(base) {}
 

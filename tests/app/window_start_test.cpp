@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -52,18 +53,23 @@ TEST_F(WindowTest, MissingControlIsReportedAndTheWindowDoesNotRun) {
     EXPECT_TRUE(form->ControlMissing);
 }
 
-// Pixels of a grabbed control whose colour is mostly the given channel: the picture drawn on it.
-int pixelsOf(QWidget* control, int channel) {
+// Pixels of a grabbed control that match: what the control shows.
+int pixelsWhere(QWidget* control, const std::function<bool(QRgb)>& match) {
     const QImage shot = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int count = 0;
     for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            const int values[] = {c.red(), c.green(), c.blue()};
-            const int others = values[(channel + 1) % 3] + values[(channel + 2) % 3];
-            count += values[channel] > 120 && values[channel] * 2 > others + 120;
-        }
+        for (int x = 0; x < shot.width(); ++x)
+            count += match(shot.pixel(x, y));
     return count;
+}
+
+// Pixels whose colour is mostly the given channel: the picture drawn on the control.
+int pixelsOf(QWidget* control, int channel) {
+    return pixelsWhere(control, [channel](QRgb pixel) {
+        const int values[] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+        const int others = values[(channel + 1) % 3] + values[(channel + 2) % 3];
+        return values[channel] > 120 && values[channel] * 2 > others + 120;
+    });
 }
 
 TEST_F(WindowTest, EveryToolButtonShowsItsPictureAndDisabledPlayTurnsRed) {
@@ -72,13 +78,10 @@ TEST_F(WindowTest, EveryToolButtonShowsItsPictureAndDisabledPlayTurnsRed) {
                                 form->ToolButton4, form->ToolButton5, form->ToolButton6,
                                 form->ToolButton7, form->ToolButton8, form->ToolButton9}) {
         SCOPED_TRACE(button->objectName().toStdString());
-        const QImage shot = button->grab().toImage();
-        const QRgb background = shot.pixel(1, 1);
-        int drawn = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                drawn += shot.pixel(x, y) != background;
-        EXPECT_GT(drawn, 30) << "a picture of a few dozen pixels";
+        const QRgb background =
+            button->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(1, 1);
+        EXPECT_GT(pixelsWhere(button, [background](QRgb pixel) { return pixel != background; }), 30)
+            << "a picture of a few dozen pixels";
     }
     constexpr int Red = 0, Green = 1;
     form->ToolButton7->setEnabled(true);
