@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -425,14 +424,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (OuterSizeSet || event->spontaneous() || !windowHandle())
-        return;
-    OuterSizeSet = true;
-    const QMargins frame = windowHandle()->frameMargins();
-    resize(OuterSize.width() - frame.left() - frame.right(),
-           OuterSize.height() - frame.top() - frame.bottom());
+void TMainForm::setVisible(bool visible) {
+    if (visible && !OuterSizeSet) {
+        OuterSizeSet = true;
+        // The platform window first, for its frame; the window then takes its inner size before
+        // its first layout, which would otherwise be done twice.
+        create();
+        const QMargins frame = windowHandle()->frameMargins();
+        resize(OuterSize.width() - frame.left() - frame.right(),
+               OuterSize.height() - frame.top() - frame.bottom());
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -259,11 +259,11 @@ public:
     int WriteGraceMs = 3000;
     // Where and when what the store holds was read, for the history.
     void NoteReadSource(const QString& source, std::optional<TDateTime> readAt);
+    // The designed size is the outer one; the platform tells the frame at the first show.
+    void setVisible(bool visible) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // The designed size is the outer one; once shown, the platform tells the frame.
-    void showEvent(QShowEvent* event) override;
     // The strip and the outer pages get their sizes from the layout, on first show only after
     // the window's own resize: FormResize runs again then.
     bool eventFilter(QObject* watched, QEvent* event) override;
