@@ -55,11 +55,11 @@ Micros microsUntil(Clock::time_point when) {
 } // namespace
 
 TComDriver::TComDriver(SerialLineFactory lineFactory)
-    : Buffer(std::make_unique<uint8_t[]>(BufferSize)), LineFactory(std::move(lineFactory)) {
+    : Buffer(std::make_unique<uint8_t[]>(BufferSize)), LineFactory(std::move(lineFactory)),
+      // The thread is made by the first transaction's wake and parks between transactions. It
+      // keeps the default priority: a higher one needs real-time rights on Linux.
+      Park([this] { run(); }) {
     Notifier = std::make_unique<TExecuteNotifyEvent>(this);
-    // The thread parks before doing anything and runs its first transaction when woken. It
-    // keeps the default priority: a higher one needs real-time rights on Linux.
-    Thread = std::thread([this] { run(); });
 }
 
 TComDriver::~TComDriver() {
@@ -68,8 +68,7 @@ TComDriver::~TComDriver() {
     Ending = true;
     AbortRequest = 1;
     Notifier->Stop();
-    Park.stop();
-    Thread.join();
+    Park.join();
     Notifier.reset();
     Buffer.reset();
 }

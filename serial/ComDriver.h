@@ -17,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <thread>
 
 class TComDriver;
 class TExecuteNotifyEvent;
@@ -152,5 +151,4 @@ private:
     ThreadPark Park;
     std::atomic<bool> Pending{false};
     std::atomic<bool> Ending{false};
-    std::thread Thread;
 };

@@ -133,14 +133,13 @@ private:
 };
 
 TExecuteNotifyEvent::TExecuteNotifyEvent(TComDriver* driver)
-    : Driver(driver), Home(std::make_shared<HomeDelivery>()) {
+    : Driver(driver), Park([this] { run(); }), Home(std::make_shared<HomeDelivery>()) {
     Home->receiver = std::make_unique<HomeDelivery::Receiver>(Home);
-    Thread = std::thread([this] { run(); });
 }
 
 TExecuteNotifyEvent::~TExecuteNotifyEvent() {
     Stop();
-    Thread.join();
+    Park.join();
     // Posted deliveries not yet run go with the receiver.
     Home->receiver.reset();
 }

@@ -41,7 +41,8 @@ public:
 
     // No delivery pending or running.
     bool IsParked() const;
-    std::thread::id ThreadId() const { return Thread.get_id(); }
+    // The notifier's own thread, made by its first delivery there.
+    std::thread::id ThreadId() const { return Park.workerId(); }
     // The start of the end: no wait of this thread blocks from now on, and a closure not yet
     // begun on the home thread is dropped.
     void Stop();
@@ -54,5 +55,4 @@ private:
     ThreadPark Park;
     std::shared_ptr<HomeDelivery> Home;
     std::atomic<bool> Ending{false};
-    std::thread Thread;
 };

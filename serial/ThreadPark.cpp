@@ -1,5 +1,11 @@
 #include "ThreadPark.h"
 
+ThreadPark::ThreadPark(std::function<void()> body) : body(std::move(body)) {}
+
+ThreadPark::~ThreadPark() {
+    join();
+}
+
 void ThreadPark::park() {
     std::unique_lock lock(mutex);
     if (!wakePending && !stopped) {
@@ -16,6 +22,9 @@ void ThreadPark::wake() {
     wakePending = true;
     // Not parked from this moment on, so nobody mistakes a woken thread for an idle one.
     parked = false;
+    // Its first park waits for this lock and finds the wake.
+    if (body && !worker.joinable() && !stopped)
+        worker = std::thread(body);
     changed.notify_all();
 }
 
@@ -33,4 +42,21 @@ void ThreadPark::stop() {
     std::lock_guard lock(mutex);
     stopped = true;
     changed.notify_all();
+}
+
+void ThreadPark::join() {
+    std::thread ending;
+    {
+        std::lock_guard lock(mutex);
+        stopped = true;
+        changed.notify_all();
+        ending = std::move(worker);
+    }
+    if (ending.joinable())
+        ending.join();
+}
+
+std::thread::id ThreadPark::workerId() const {
+    std::lock_guard lock(mutex);
+    return worker.get_id();
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -19,6 +21,36 @@ std::shared_ptr<FakeLineScript> script(FakeLineScript::Input input, bool openFai
     s->input = input;
     s->openFails = openFails;
     return s;
+}
+
+int threadsOfThisProcess() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+// A window that is never asked to read costs no thread of its driver: the driver's thread comes
+// with the first transaction, and the notifier's own never, since completions go to the home
+// thread.
+TEST(DriverLifetime, ItsThreadComesWithTheFirstTransaction) {
+    // The thread sanitizer starts a thread of its own at the first thread made.
+    std::thread([] {}).join();
+    const int before = threadsOfThisProcess();
+    auto driver =
+        std::make_unique<TComDriver>(fakeLineFactory(script(FakeLineScript::Input::Scripted)));
+    driver->WaitTime = 10;
+    EXPECT_EQ(threadsOfThisProcess(), before);
+    bool completed = false;
+    driver->OnComplete = [&](TComDriver*) { completed = true; };
+    for (int transaction = 0; transaction < 2; ++transaction) {
+        completed = false;
+        ASSERT_TRUE(driver->StartTransaction(1, 0xA0));
+        EXPECT_EQ(threadsOfThisProcess(), before + 1);
+        ASSERT_TRUE(spinUntil([&] { return completed; }, 5s));
+    }
+    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    driver.reset();
+    EXPECT_EQ(threadsOfThisProcess(), before);
 }
 
 TEST(DriverLifetime, DestroyingItInMidTransactionAbortsAndDropsTheCompletion) {

@@ -64,4 +64,44 @@ TEST(ThreadPark, WakeDoesNotPileUp) {
     EXPECT_TRUE(secondParkReturned);
 }
 
+// A park that owns its worker makes it at the first wake only, and makes none once stopped.
+TEST(ThreadPark, MakesItsWorkerAtTheFirstWake) {
+    std::atomic<int> rounds{0};
+    ThreadPark* parkOfWorker = nullptr;
+    ThreadPark park([&] {
+        while (true) {
+            parkOfWorker->park();
+            if (rounds == 2)
+                return;
+            ++rounds;
+        }
+    });
+    parkOfWorker = &park;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(park.workerId(), std::thread::id());
+    EXPECT_TRUE(park.isParked());
+    EXPECT_EQ(rounds, 0);
+    park.wake();
+    const std::thread::id first = park.workerId();
+    EXPECT_NE(first, std::thread::id());
+    park.waitUntilParked();
+    EXPECT_EQ(rounds, 1);
+    park.wake();
+    park.waitUntilParked();
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(park.workerId(), first) << "a second wake made a second worker";
+    park.join();
+    EXPECT_EQ(park.workerId(), std::thread::id());
+}
+
+TEST(ThreadPark, MakesNoWorkerOnceStopped) {
+    std::atomic<bool> ran{false};
+    ThreadPark park([&] { ran = true; });
+    park.stop();
+    park.wake();
+    EXPECT_EQ(park.workerId(), std::thread::id());
+    park.join();
+    EXPECT_FALSE(ran);
+}
+
 } // namespace
