@@ -166,7 +166,7 @@ TEST(Notifier, FailingClosureDoesNotStopLaterDeliveries) {
     EXPECT_TRUE(probe.waitFor(1));
 }
 
-TEST(Notifier, DriverDestroyedWithoutEverRunningEndsBothThreads) {
+TEST(Notifier, DriverDestroyedWithoutEverRunningEndsAtOnceUntouched) {
     auto script = silentLine();
     bool called = false;
     const auto started = std::chrono::steady_clock::now();
