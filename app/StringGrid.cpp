@@ -25,6 +25,19 @@ private:
     std::vector<QStringList> rowTexts;
 };
 
+// The header row is a row of the grid, as high as the others and as wide as the columns it was
+// given: Qt's measure of a section's text, in a bold face loaded for that alone, decides
+// nothing here.
+class GridHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        return {sectionSize(logicalIndex), height()};
+    }
+};
+
 } // namespace
 
 int StringGridModel::rowCount(const QModelIndex& parent) const {
@@ -91,6 +104,7 @@ TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QWidget(
 
 void TStringGrid::makeView() {
     view = new QTableView(this);
+    view->setHorizontalHeader(new GridHeader(Qt::Horizontal, view));
     view->setGeometry(rect());
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

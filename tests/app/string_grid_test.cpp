@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +52,25 @@ TEST(StringGrid, FormatsOnlyTheRowsItPaintsAndOnlyOnce) {
     EXPECT_EQ(asked[8191], 1) << "the last row once scrolled to";
     EXPECT_EQ(grid.Cells(2, 8192), "81912");
     EXPECT_EQ(grid.Cells(0, 8193), "") << "past the last row";
+}
+
+// The header row is a row like the others in any font: its height, and the height it asks of the
+// view, are the grid's row height, not Qt's measure of the header texts.
+TEST(StringGrid, TheHeaderRowIsAsHighAsTheOthersInAnyFont) {
+    TStringGrid grid(3, 5);
+    QFont large = grid.font();
+    large.setPixelSize(30);
+    grid.setFont(large);
+    grid.SetDefaultRowHeight(18);
+    grid.SetContents({"Дата и время", "Тип события", "Напряжение"}, {{"1", "2", "3"}});
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QHeaderView* header = grid.View()->horizontalHeader();
+    EXPECT_EQ(header->height(), 18);
+    EXPECT_EQ(header->sizeHint().height(), 18);
+    EXPECT_EQ(grid.View()->viewport()->geometry().top(), header->geometry().bottom() + 1);
+    EXPECT_EQ(grid.View()->rowHeight(0), 18);
 }
 
 // The view watches its model from the first show on: what was set while hidden holds then.
