@@ -50,7 +50,8 @@ TEST(DriverLifetime, ItsThreadComesWithTheFirstTransaction) {
     }
     EXPECT_EQ(threadsOfThisProcess(), before + 1);
     driver.reset();
-    EXPECT_EQ(threadsOfThisProcess(), before);
+    // A joined thread leaves the process's list a moment after the join returns.
+    EXPECT_TRUE(spinUntil([&] { return threadsOfThisProcess() == before; }, 5s));
 }
 
 TEST(DriverLifetime, DestroyingItInMidTransactionAbortsAndDropsTheCompletion) {
