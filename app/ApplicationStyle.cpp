@@ -8,6 +8,7 @@
 #include <QStyleOption>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -41,11 +42,9 @@ public:
 
 private:
     const QIcon& icon() {
-        if (!Read) {
-            Read = true;
+        if (!Pictures)
             Pictures = read();
-        }
-        return Pictures;
+        return *Pictures;
     }
 
     QIcon read() const {
@@ -84,8 +83,7 @@ private:
     QStyle::StandardPixmap Picture;
     Qt::LayoutDirection Direction;
     QPointer<QStyle> Fallback;
-    bool Read = false;
-    QIcon Pictures;
+    std::optional<QIcon> Pictures;
 };
 
 } // namespace

@@ -45,11 +45,11 @@ void ThreadPark::stop() {
 }
 
 void ThreadPark::join() {
+    // Once stopped, no wake makes a worker: the one taken here is the last.
+    stop();
     std::thread ending;
     {
         std::lock_guard lock(mutex);
-        stopped = true;
-        changed.notify_all();
         ending = std::move(worker);
     }
     if (ending.joinable())
