@@ -1,6 +1,7 @@
 #include "ApplicationStyle.h"
 
 #include "Icons.h"
+#include "StretchedDrawing.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -86,9 +87,19 @@ private:
     std::optional<QIcon> Pictures;
 };
 
+// Fusion draws these the same in every column but for their ends.
+bool uniformAcross(QStyle::ControlElement element, const QStyleOption& option) {
+    // A toolbar standing upright has its gradient across.
+    return element == QStyle::CE_HeaderSection ||
+           (element == QStyle::CE_ToolBar && (option.state & QStyle::State_Horizontal));
+}
+
 } // namespace
 
-TApplicationStyle::TApplicationStyle(const QString& base) : QProxyStyle(base) {}
+TApplicationStyle::TApplicationStyle(const QString& base)
+    : QProxyStyle(base),
+      // Another style's pictures may change along their width.
+      Stretches(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
 
 QIcon TApplicationStyle::standardIcon(StandardPixmap picture, const QStyleOption* option,
                                       const QWidget* widget) const {
@@ -99,4 +110,24 @@ QIcon TApplicationStyle::standardIcon(StandardPixmap picture, const QStyleOption
                                           : widget ? widget->layoutDirection()
                                                    : QGuiApplication::layoutDirection();
     return QIcon(new ExtensionPictures(picture, direction, baseStyle()));
+}
+
+void TApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    if (element == PE_PanelButtonCommand && Stretches && option && painter &&
+        drawStretched(*option, *painter, [&](const QStyleOption& narrow, QPainter& narrowPainter) {
+            baseStyle()->drawPrimitive(element, &narrow, &narrowPainter, widget);
+        }))
+        return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void TApplicationStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    if (Stretches && option && painter && uniformAcross(element, *option) &&
+        drawStretched(*option, *painter, [&](const QStyleOption& narrow, QPainter& narrowPainter) {
+            baseStyle()->drawControl(element, &narrow, &narrowPainter, widget);
+        }))
+        return;
+    QProxyStyle::drawControl(element, option, painter, widget);
 }

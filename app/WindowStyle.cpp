@@ -4,7 +4,7 @@ int TWindowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
                             QStyleHintReturn* returnData) const {
     if (hint == SH_ComboBox_Popup)
         return 0;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
+    return TApplicationStyle::styleHint(hint, option, widget, returnData);
 }
 
 int TWindowStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
@@ -15,6 +15,6 @@ int TWindowStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     case PM_ToolBarItemSpacing:
         return 0;
     default:
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        return TApplicationStyle::pixelMetric(metric, option, widget);
     }
 }

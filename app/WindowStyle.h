@@ -1,12 +1,12 @@
 #pragma once
 // The few places where the style in use lays out a control otherwise than the window was
-// designed: given to those controls only.
+// designed: given to those controls only, which it draws as the program's style does.
 
-#include <QProxyStyle>
+#include "ApplicationStyle.h"
 
-class TWindowStyle : public QProxyStyle {
+class TWindowStyle : public TApplicationStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    using TApplicationStyle::TApplicationStyle;
 
     // A drop-down list that cannot be edited opens as a list of at most its visible items,
     // not as a menu over the whole screen.

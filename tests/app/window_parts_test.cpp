@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 namespace {
@@ -62,6 +63,37 @@ TEST(WindowPartsAlone, TheFirstFrameLoadsNeitherTheChartsNorTheHistory) {
          {"libQt6Charts.so", "libQt6Sql.so", "libpq.so", "libsqlite3.so", "zidave-charts.so",
           "zidave-history.so", "libQt6Svg.so", "imageformats/", "iconengines/"})
         EXPECT_FALSE(loaded.contains(u'/' + QLatin1String(library))) << library;
+}
+
+// Nor does it start a thread: neither the serial driver's, which waits for a transaction, nor
+// Qt's painting pool, which takes a translucent line of a hundred pixels or more and costs a
+// hand-over to other threads and back for each.
+TEST(WindowPartsAlone, TheFirstFrameStartsNoThread) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    QTemporaryDir folder;
+    const QString trace = folder.filePath(QStringLiteral("trace"));
+    QProcess window;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       folder.filePath(QStringLiteral("config")));
+    // The leak checker cannot run under a tracer, and would start a thread of its own.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    window.setProcessEnvironment(environment);
+    window.setProcessChannelMode(QProcess::MergedChannels);
+    window.start(strace, {QStringLiteral("-f"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
+                          QStringLiteral("trace=clone,clone3"), QStringLiteral(ZIDAVE_APP_PATH),
+                          QStringLiteral("--quit-after-first-frame")});
+    ASSERT_TRUE(window.waitForFinished(60000));
+    const QString output = QString::fromUtf8(window.readAll());
+    if (window.exitCode() != 0 && output.contains(QStringLiteral("ptrace")))
+        GTEST_SKIP() << "strace cannot trace here: " << output.toStdString();
+    ASSERT_EQ(window.exitCode(), 0) << output.toStdString();
+    QFile calls(trace);
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    const QByteArray made = calls.readAll();
+    EXPECT_FALSE(made.contains("CLONE_THREAD")) << made.toStdString();
 }
 
 TEST_F(WindowParts, TheFirstGraphsLoadTheChartModuleAndShowTheChannelsSummary) {
