@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSerialPortInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -118,6 +117,35 @@ DeviceCheck noPermission(const struct stat& info) {
     return check;
 }
 
+// Ports that no device stands behind but which are serial lines all the same: Bluetooth,
+// null-modem pairs, a USB gadget's.
+bool isPortWithoutDevice(const QString& name) {
+    return name.startsWith(QLatin1String("rfcomm")) || name.startsWith(QLatin1String("tnt")) ||
+           name.startsWith(QLatin1String("ttyGS"));
+}
+
+// The serial ports among the kernel's terminals: a terminal with a device behind it (consoles
+// and pseudo-terminals have none), but for a UART port of the kind the kernel makes whether or
+// not the chip is there, which tells its chip type as 0 when it found none.
+QStringList serialPortNames(const QString& ttyClassFolder) {
+    QStringList names;
+    const QDir terminals(ttyClassFolder);
+    for (const QString& name :
+         terminals.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QDir terminal(terminals.filePath(name));
+        if (!terminal.exists(QStringLiteral("device"))) {
+            if (isPortWithoutDevice(name))
+                names.append(name);
+            continue;
+        }
+        QFile chipType(terminal.filePath(QStringLiteral("type")));
+        if (chipType.open(QIODevice::ReadOnly) && chipType.readAll().trimmed() == "0")
+            continue;
+        names.append(name);
+    }
+    return names;
+}
+
 } // namespace
 
 DeviceCheck checkDevice(const QString& path, const SystemPlaces& places) {
@@ -208,13 +236,16 @@ QString udevRuleFor(const QString& path) {
     return QStringLiteral("SUBSYSTEM==\"tty\", KERNEL==\"%1\"").arg(name) + rights;
 }
 
-QStringList presentSerialDevices(const QString& byIdFolder) {
+QStringList presentSerialDevices(const PortPlaces& places) {
     QStringList paths;
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& port : ports)
-        paths.append(port.systemLocation());
+    const QDir deviceFiles(places.deviceFiles);
+    // A container may see the host's ports without their device files.
+    for (const QString& name : serialPortNames(places.terminals)) {
+        if (deviceFiles.exists(name))
+            paths.append(deviceFiles.filePath(name));
+    }
     paths.sort();
-    const QDir byId(byIdFolder);
+    const QDir byId(places.stableNames);
     // The names are links to device files, which a plain file filter would pass over.
     const QStringList names =
         byId.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

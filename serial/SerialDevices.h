@@ -46,7 +46,15 @@ QString udevRuleFor(const QString& path);
 // One line for the operator, in the program's language.
 QString deviceStatusText(const DeviceCheck& check);
 
-// The ports the system lists, then the stable names under byIdFolder, without repeats.
-QStringList presentSerialDevices(const QString& byIdFolder = QStringLiteral("/dev/serial/by-id"));
+// Where the system lists its serial ports; tests put their own.
+struct PortPlaces {
+    QString terminals = QStringLiteral("/sys/class/tty"); // the kernel's terminals
+    QString deviceFiles = QStringLiteral("/dev");
+    QString stableNames = QStringLiteral("/dev/serial/by-id");
+};
+
+// The serial ports the kernel lists whose device file is there, then the stable names, without
+// repeats.
+QStringList presentSerialDevices(const PortPlaces& places = {});
 
 } // namespace devices

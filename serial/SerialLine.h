@@ -54,8 +54,8 @@ protected:
 
 using SerialLineFactory = std::function<std::unique_ptr<SerialLine>()>;
 
-// The line over QSerialPort, for the platforms where it serves; create it in the thread that
-// uses it.
+// The line over QSerialPort, for the platforms where it serves (library zidave_serial_qt);
+// create it in the thread that uses it.
 std::unique_ptr<SerialLine> makeQtSerialLine();
 // The line over termios: no lock file written, settings written only when they change. A lock
 // file of a running program in /var/lock (or lockDirectory) keeps it off the port.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSerialPortInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -208,11 +210,87 @@ TEST(SerialDevices, StableNamesAreOfferedAsTheyAre) {
     const QString gone = byId.filePath("usb-Prolific_2303-if00-port0");
     ASSERT_TRUE(QFile::link("/dev/null", usb));
     ASSERT_TRUE(QFile::link(byId.filePath("no-such-device"), gone));
-    const QStringList offered = devices::presentSerialDevices(byId.path());
+    devices::PortPlaces places;
+    places.stableNames = byId.path();
+    const QStringList offered = devices::presentSerialDevices(places);
     EXPECT_TRUE(offered.contains(usb));
     EXPECT_TRUE(offered.contains(gone));
     EXPECT_EQ(offered.size(), QSet<QString>(offered.begin(), offered.end()).size());
-    EXPECT_FALSE(devices::presentSerialDevices(byId.filePath("absent")).contains(usb));
+    places.stableNames = byId.filePath("absent");
+    EXPECT_FALSE(devices::presentSerialDevices(places).contains(usb));
+}
+
+// A terminal of the kernel's list as its folder shows it: whether a device stands behind it, the
+// chip type a UART port tells (empty: no such file), and whether its device file is there.
+struct Terminal {
+    const char* name;
+    bool device;
+    const char* chipType;
+    bool deviceFile = true;
+};
+
+void makeTerminals(const QDir& terminals, const QDir& deviceFiles,
+                   const std::vector<Terminal>& list) {
+    for (const Terminal& t : list) {
+        const QString name = QString::fromLatin1(t.name);
+        ASSERT_TRUE(terminals.mkpath(name));
+        const QDir terminal(terminals.filePath(name));
+        if (t.device) {
+            ASSERT_TRUE(terminal.mkdir(QStringLiteral("device")));
+        }
+        if (*t.chipType) {
+            QFile type(terminal.filePath(QStringLiteral("type")));
+            ASSERT_TRUE(type.open(QIODevice::WriteOnly));
+            type.write(t.chipType);
+        }
+        if (t.deviceFile) {
+            QFile file(deviceFiles.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+}
+
+TEST(SerialDevices, TheKernelsSerialPortsAreOfferedWithoutConsolesOrMissingChips) {
+    QTemporaryDir system;
+    ASSERT_TRUE(system.isValid());
+    devices::PortPlaces places{system.filePath("class/tty"), system.filePath("dev"),
+                               system.filePath("dev/serial/by-id")};
+    ASSERT_TRUE(QDir().mkpath(places.terminals));
+    ASSERT_TRUE(QDir().mkpath(places.deviceFiles));
+    makeTerminals(QDir(places.terminals), QDir(places.deviceFiles),
+                  {{"console", false, ""},
+                   {"ptmx", false, ""},
+                   {"tty0", false, ""},
+                   {"ttyS0", true, "4\n"},
+                   {"ttyS1", true, "0\n"},
+                   {"ttyUSB0", true, ""},
+                   {"ttyACM0", true, ""},
+                   {"ttyUSB1", true, "", false},
+                   {"rfcomm0", false, ""}});
+    const QString dev = places.deviceFiles + u'/';
+    EXPECT_EQ(devices::presentSerialDevices(places),
+              QStringList({dev + "rfcomm0", dev + "ttyACM0", dev + "ttyS0", dev + "ttyUSB0"}));
+}
+
+// The same ports as Qt's own list of this machine's, which asks udev; both are compared on the
+// ports this user may open, since Qt leaves out a UART port that it cannot open to ask for its
+// chip, which the kernel's list tells without opening it.
+TEST(SerialDevices, TheOfferedPortsAreThoseQtListsOfThisMachine) {
+    const auto mayOpen = [](const QString& path) {
+        return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0;
+    };
+    QStringList theirs;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        if (mayOpen(port.systemLocation()))
+            theirs.append(port.systemLocation());
+    }
+    theirs.sort();
+    QTemporaryDir noStableNames;
+    devices::PortPlaces places;
+    places.stableNames = noStableNames.filePath("absent");
+    QStringList ours = devices::presentSerialDevices(places);
+    ours.removeIf([&](const QString& path) { return !mayOpen(path); });
+    EXPECT_EQ(ours, theirs);
 }
 
 } // namespace
