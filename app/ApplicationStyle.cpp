@@ -44,11 +44,11 @@ public:
 private:
     const QIcon& icon() {
         if (!Pictures)
-            Pictures = read();
+            Pictures = readPictures();
         return *Pictures;
     }
 
-    QIcon read() const {
+    QIcon readPictures() const {
         QString stem;
         std::array<int, 3> sizes{};
         if (Picture == QStyle::SP_ToolBarHorizontalExtensionButton) {

@@ -12,17 +12,20 @@ namespace {
 constexpr int EndWidth = 8;
 constexpr int NarrowWidth = 2 * EndWidth + 1;
 
-template <typename Option> std::unique_ptr<QStyleOption> copyAs(const QStyleOption& option) {
+// QStyleOption's destructor is not virtual: a copy is deleted as the type it was made.
+using OptionCopy = std::unique_ptr<QStyleOption, void (*)(QStyleOption*)>;
+
+template <typename Option> OptionCopy copyAs(const QStyleOption& option) {
     if (const auto* typed = qstyleoption_cast<const Option*>(&option))
-        return std::make_unique<Option>(*typed);
-    return nullptr;
+        return {new Option(*typed), [](QStyleOption* copy) { delete static_cast<Option*>(copy); }};
+    return {nullptr, nullptr};
 }
 
 // A copy of the option of its own type, as the style reads it, or null for another type.
-std::unique_ptr<QStyleOption> copyOf(const QStyleOption& option) {
+OptionCopy copyOf(const QStyleOption& option) {
     switch (option.type) {
     case QStyleOption::SO_Default:
-        return std::make_unique<QStyleOption>(option);
+        return copyAs<QStyleOption>(option);
     case QStyleOption::SO_Button:
         return copyAs<QStyleOptionButton>(option);
     case QStyleOption::SO_Header:
@@ -32,7 +35,7 @@ std::unique_ptr<QStyleOption> copyOf(const QStyleOption& option) {
     case QStyleOption::SO_ToolBar:
         return copyAs<QStyleOptionToolBar>(option);
     default:
-        return nullptr;
+        return {nullptr, nullptr};
     }
 }
 
@@ -46,7 +49,7 @@ bool drawStretched(const QStyleOption& option, QPainter& painter,
         painter.device()->devicePixelRatioF() != 1.0 ||
         painter.deviceTransform().type() > QTransform::TxTranslate)
         return false;
-    const std::unique_ptr<QStyleOption> narrow = copyOf(option);
+    const OptionCopy narrow = copyOf(option);
     if (!narrow)
         return false;
     narrow->rect = QRect(0, 0, NarrowWidth, target.height());

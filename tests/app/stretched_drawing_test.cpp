@@ -39,24 +39,25 @@ struct DrawingCase {
     int kind = 0;
 };
 
-std::unique_ptr<QStyleOption> optionFor(const DrawingCase& c) {
-    std::unique_ptr<QStyleOption> option;
+// Shared, which deletes it as the type it was made: QStyleOption's destructor is not virtual.
+std::shared_ptr<QStyleOption> optionFor(const DrawingCase& c) {
+    std::shared_ptr<QStyleOption> option;
     switch (c.drawn) {
     case Drawn::Bevel: {
-        auto button = std::make_unique<QStyleOptionButton>();
+        auto button = std::make_shared<QStyleOptionButton>();
         button->features = QStyleOptionButton::ButtonFeatures(c.kind);
         option = std::move(button);
         break;
     }
     case Drawn::HeaderSection: {
-        auto header = std::make_unique<QStyleOptionHeaderV2>();
+        auto header = std::make_shared<QStyleOptionHeaderV2>();
         header->orientation = Qt::Horizontal;
         header->position = QStyleOptionHeader::SectionPosition(c.kind);
         option = std::move(header);
         break;
     }
     case Drawn::ToolBar: {
-        auto bar = std::make_unique<QStyleOptionToolBar>();
+        auto bar = std::make_shared<QStyleOptionToolBar>();
         bar->toolBarArea = Qt::TopToolBarArea;
         bar->positionOfLine = QStyleOptionToolBar::ToolBarPosition(c.kind);
         option = std::move(bar);
@@ -101,7 +102,7 @@ TEST_P(StretchedDrawing, IsWhatFusionDrawsAtTheFullWidth) {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
     ASSERT_TRUE(fusion);
     const TApplicationStyle ours(QStringLiteral("fusion"));
-    const std::unique_ptr<QStyleOption> option = optionFor(c);
+    const std::shared_ptr<QStyleOption> option = optionFor(c);
     const QImage theirs =
         picture(c, [&](QPainter& painter) { draw(*fusion, c, *option, painter); });
     EXPECT_EQ(picture(c, [&](QPainter& painter) { draw(ours, c, *option, painter); }), theirs);
