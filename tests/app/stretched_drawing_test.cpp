@@ -6,6 +6,7 @@
 #include "tests/support/NamedCases.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -183,7 +184,7 @@ TEST(StretchedDrawingLimits, LeavesANarrowOrScaledPictureToTheStyle) {
 }
 
 // What the operator sees: a main window's toolbar, a row of page buttons with one pressed, a
-// table's header and a default push button, as Fusion itself draws them.
+// table's header, a default push button and a drop-down list, as Fusion itself draws them.
 TEST(StretchedDrawingOnScreen, AWindowLooksAsUnderFusion) {
     const QString base = QApplication::style()->name();
     const auto grabbed = [] {
@@ -202,6 +203,9 @@ TEST(StretchedDrawingOnScreen, AWindowLooksAsUnderFusion) {
         auto* push = new QPushButton(QStringLiteral("Сохранить"));
         push->setDefault(true);
         column->addWidget(push);
+        auto* messages = new QComboBox;
+        messages->addItem(QStringLiteral("Данные приняты успешно."));
+        column->addWidget(messages);
         window.setCentralWidget(central);
         window.resize(500, 300);
         window.show();
