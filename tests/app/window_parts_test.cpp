@@ -3,10 +3,10 @@
 // and lies beside the modules, as the program does in the build tree.
 #include "WindowFixture.h"
 #include "app/ChartPanel.h"
+#include "tests/support/CloneTrace.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTableWidget>
 
 namespace {
@@ -69,31 +69,16 @@ TEST(WindowPartsAlone, TheFirstFrameLoadsNeitherTheChartsNorTheHistory) {
 // Qt's painting pool, which takes a translucent line of a hundred pixels or more and costs a
 // hand-over to other threads and back for each.
 TEST(WindowPartsAlone, TheFirstFrameStartsNoThread) {
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
-        GTEST_SKIP() << "strace is not installed";
     QTemporaryDir folder;
-    const QString trace = folder.filePath(QStringLiteral("trace"));
-    QProcess window;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        folder.filePath(QStringLiteral("config")));
-    // The leak checker cannot run under a tracer, and would start a thread of its own.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    window.setProcessEnvironment(environment);
-    window.setProcessChannelMode(QProcess::MergedChannels);
-    window.start(strace, {QStringLiteral("-f"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
-                          QStringLiteral("trace=clone,clone3"), QStringLiteral(ZIDAVE_APP_PATH),
-                          QStringLiteral("--quit-after-first-frame")});
-    ASSERT_TRUE(window.waitForFinished(60000));
-    const QString output = QString::fromUtf8(window.readAll());
-    if (window.exitCode() != 0 && output.contains(QStringLiteral("ptrace")))
-        GTEST_SKIP() << "strace cannot trace here: " << output.toStdString();
-    ASSERT_EQ(window.exitCode(), 0) << output.toStdString();
-    QFile calls(trace);
-    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
-    const QByteArray made = calls.readAll();
-    EXPECT_FALSE(made.contains("CLONE_THREAD")) << made.toStdString();
+    const testsupport::CloneTrace trace = testsupport::traceClones(
+        QStringLiteral(ZIDAVE_APP_PATH), {QStringLiteral("--quit-after-first-frame")}, environment);
+    if (!trace.cannotTrace.isEmpty())
+        GTEST_SKIP() << trace.cannotTrace.toStdString();
+    ASSERT_EQ(trace.exitCode, 0) << trace.output.toStdString();
+    EXPECT_FALSE(trace.calls.contains("CLONE_THREAD")) << trace.calls.toStdString();
 }
 
 TEST_F(WindowParts, TheFirstGraphsLoadTheChartModuleAndShowTheChannelsSummary) {

@@ -1,13 +1,13 @@
 // zidave-cli export of a large archive in bounded memory, and reading a file without the
 // store's threads.
 #include "ToolProcess.h"
+#include "tests/support/CloneTrace.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/Sanitized.h"
 
 #include "data/ArchiveFile.h"
 
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -74,32 +74,19 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExportUnderMemoryLimit,
                          named::CaseName{});
 
 TEST(ArchiveRead, StartsNoThread) {
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
-        GTEST_SKIP() << "strace is not installed";
     QTemporaryDir dir;
     const QString archive = dir.filePath(QStringLiteral("small.qv"));
     ASSERT_TRUE(writeArchive(archive, 3));
-    // The leak checker cannot run under a tracer, and would start a thread of its own.
-    QProcessEnvironment environment = toolEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     for (const QStringList& command :
          {QStringList{QStringLiteral("settings"), archive},
           QStringList{QStringLiteral("export"), archive, QStringLiteral("--format=json")}}) {
         SCOPED_TRACE(command.first().toStdString());
-        const QString trace = dir.filePath(QStringLiteral("trace"));
-        const ToolRun run = runTool(QStringList{QStringLiteral("-f"), QStringLiteral("-o"), trace,
-                                                QStringLiteral("-e"),
-                                                QStringLiteral("trace=clone,clone3"), toolPath()} +
-                                        command,
-                                    environment, strace);
-        if (run.exitCode != 0 && run.err.contains("ptrace"))
-            GTEST_SKIP() << "strace cannot trace here: " << run.err.toStdString();
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        QFile file(trace);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray calls = file.readAll();
-        EXPECT_FALSE(calls.contains("clone")) << calls.toStdString();
+        const testsupport::CloneTrace trace =
+            testsupport::traceClones(toolPath(), command, toolEnvironment());
+        if (!trace.cannotTrace.isEmpty())
+            GTEST_SKIP() << trace.cannotTrace.toStdString();
+        ASSERT_EQ(trace.exitCode, 0) << trace.output.toStdString();
+        EXPECT_FALSE(trace.calls.contains("clone")) << trace.calls.toStdString();
     }
 }
 
